@@ -1,0 +1,34 @@
+#include "analysis/fd.hpp"
+
+#include "analysis/statement_table.hpp"
+#include "copylib/search.hpp"
+
+namespace kestril {
+
+void blank_fd_header(LineTable& table) {
+  for (int fd_position = 1; fd_position <= fd_table_length; ++fd_position) {
+    if (fd_position + 2 > fd_table_length ||
+        table.view(static_cast<std::size_t>(fd_position), 3) != "FD ") {
+      continue;
+    }
+    auto at = [&table](int position) -> char& {
+      return table.at(static_cast<std::size_t>(position));
+    };
+    for (int i = 0; i < 3; ++i) at(fd_position++) = space;
+    while (fd_position <= fd_table_length && at(fd_position) == space) ++fd_position;
+    while (fd_position <= fd_table_length && at(fd_position) != space) at(fd_position++) = space;
+    return;
+  }
+}
+
+void analyze_fd(Run& run) {
+  fill(run.fd_table.span(), space);
+  const std::string_view name = run.arg_fd_copylib.view();
+  if (equals(name, "NOFD") || equals(name, "nofd")) return;
+  run.copylib_name = run.arg_fd_copylib;
+  locate_copylib(run);
+  read_statement_table(run, run.fd_table, "FD");
+  blank_fd_header(run.fd_table);
+}
+
+}  // namespace kestril

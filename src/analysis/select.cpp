@@ -1,0 +1,80 @@
+#include "analysis/select.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "analysis/statement_table.hpp"
+#include "copylib/search.hpp"
+#include "run/driver.hpp"
+
+namespace kestril {
+namespace {
+
+constexpr std::string_view clause_delimiter = "  ";
+constexpr std::string_view isam_qualifier = " OF ISAM-FILE";
+constexpr std::string_view key_words[] = {"RECORD KEY ", "RECORD ", "ALTERNATE RECORD KEY ",
+                                          "ALTERNATE RECORD "};
+constexpr std::string_view duplicates_words[] = {"WITH DUPLICATES ", "DUPLICATES ",
+                                                 "SUPPRESS WHEN "};
+
+bool begins_with_any(std::string_view window, std::span<const std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [window](std::string_view word) { return window.starts_with(word); });
+}
+
+}  // namespace
+
+void extract_key_clauses(Run& run, const LineTable& select_table) {
+  const std::string_view table = select_table.view();
+  int key_index = 1;
+  int scan_position = 1;
+  while (scan_position <= select_table_length) {
+    const std::string_view scan_window =
+        table.substr(static_cast<std::size_t>(scan_position - 1), copylib_line_width);
+    const bool key_clause = begins_with_any(scan_window, key_words);
+    const bool duplicates_clause = begins_with_any(scan_window, duplicates_words);
+    if (key_clause || duplicates_clause) {
+      if (key_index > select_max_lines) {
+        // Dropping the clause would build an indexed file without that key.
+        error_stop(run, {"Error: More than " + signed_counter(select_max_lines) +
+                         " key clauses in SELECT copylib statement!"});
+      }
+      std::int16_t work_pointer = 1;
+      if (key_clause) {
+        concatenate(table_line(run.key_table, key_index), work_pointer,
+                    {{scan_window, clause_delimiter}, {isam_qualifier}});
+        // The 27 characters that follow a key clause are not examined.
+        work_pointer = static_cast<std::int16_t>(work_pointer + 12);
+      } else {
+        concatenate(table_line(run.key_table, key_index), work_pointer,
+                    {{scan_window, clause_delimiter}});
+      }
+      ++key_index;
+      scan_position += work_pointer;
+    }
+    ++scan_position;
+  }
+
+  int period_position = select_table_length;
+  while (run.key_table.at(static_cast<std::size_t>(period_position)) == space &&
+         period_position != 1) {
+    --period_position;
+  }
+  if (period_position == select_table_length) {
+    error_stop(run, {"Error: no room for the period after the key clauses!"});
+  }
+  run.key_table.at(static_cast<std::size_t>(period_position + 1)) = '.';
+}
+
+void analyze_select(Run& run) {
+  run.copylib_name = run.arg_select_copylib;
+  locate_copylib(run);
+  LineTable select_table;
+  read_statement_table(run, select_table, "SELECT");
+  if (count_before(select_table.view(), " INDEXED ") == select_table_length) {
+    error_stop(run, {"Error: SELECT statement is not for indexed file!"});
+  }
+  extract_key_clauses(run, select_table);
+}
+
+}  // namespace kestril

@@ -1,0 +1,56 @@
+#include "copylib/reader.hpp"
+
+#include <string>
+
+#include "run/file_status.hpp"
+
+namespace kestril {
+
+void open_copylib(Run& run) {
+  int error = 0;
+  run.copylib_file = run.platform.open_input(
+      std::string(without_trailing_spaces(run.copylib_path.view())), error);
+  run.file_status_code = file_status_for(run.copylib_file ? 0 : error, OpenMode::input);
+}
+
+void close_copylib(Run& run) {
+  if (!run.copylib_file) return;
+  const int error = run.copylib_file->close();
+  run.copylib_file.reset();
+  run.file_status_code = file_status_for(error, OpenMode::input);
+}
+
+void read_copylib(Run& run) {
+  std::string line;
+  const ReadResult result = run.copylib_file->read_line(line, copylib_line_width);
+  if (result != ReadResult::line) {
+    // A copylib that cannot be read further ends like one that has no line
+    // left, so that no read loop can go on for ever.
+    run.file_status_code = Text<2>(result == ReadResult::end_of_file ? "10" : "30");
+    fill(run.copylib_record.span(), high_value);
+    return;
+  }
+  run.file_status_code = Text<2>("00");
+  move(line, run.copylib_record.span());
+
+  CopylibLine& record = run.copylib_record;
+  if (is_numeric(record.view(1, 5))) run.numbered_flag = flag_set;
+  if (run.numbered_flag == flag_set) {
+    if (record.at(7) == '*') {
+      const std::string text(record.view(8, 65));
+      move("*>" + text, record.span());
+    } else {
+      move(record.view(8, 65), record.span());
+    }
+  }
+
+  if (run.first_01_flag == flag_set) {
+    const int count = count_occurrences(record.view(), " 01 ");
+    if (count > 0 || record.view(1, 3) == "01 ") {
+      fill(record.span(), low_value);
+      run.first_01_flag = flag_clear;
+    }
+  }
+}
+
+}  // namespace kestril

@@ -1,0 +1,28 @@
+// Reading a copylib line by line into normalised 120-character lines.
+#pragma once
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Opens COPYLIB-FILE for input under `copylib_path` (without its trailing
+// spaces); the outcome is left in `file_status_code`, "00" on success.
+void open_copylib(Run& run);
+
+// Closes COPYLIB-FILE; the outcome is left in `file_status_code`.
+void close_copylib(Run& run);
+
+// Reads the next copylib line into `copylib_record`:
+// - the line's bytes (carriage returns dropped) cut or filled out to 120;
+// - from the first line whose columns 1-5 are digits on, reduced to the
+//   program text of columns 8-72 ("*>" and that text for a comment line);
+// - while `first_01_flag` is set, the first line holding " 01 ", or "01 " in
+//   columns 1-3, becomes DROPPED-LINE (all 0x00) and clears the flag.
+// At the end of the copylib, or when it cannot be read further, the record
+// becomes END-OF-COPYLIB (all 0xFF).
+void read_copylib(Run& run);
+
+inline bool is_end_of_copylib(const CopylibLine& record) { return is_all(record.view(), high_value); }
+inline bool is_dropped_line(const CopylibLine& record) { return is_all(record.view(), low_value); }
+
+}  // namespace kestril

@@ -1,0 +1,77 @@
+#include "copylib/search.hpp"
+
+#include "copylib/reader.hpp"
+#include "run/driver.hpp"
+
+namespace kestril {
+namespace {
+
+bool opened(const Run& run) { return run.file_status_code.view() == "00"; }
+
+// The path of a copylib directory place: the directory up to its first
+// space, "\", and the name up to its first space.
+void build_place(Run& run, const Field80& directory) {
+  fill(run.copylib_path.span(), space);
+  concatenate(run.copylib_path.span(),
+              {{directory.view(), " "}, {"\\", " "}, {run.copylib_name.view(), " "}});
+}
+
+struct ExtensionTrial {
+  bool linux_only;
+  bool every_occurrence;
+  std::string_view pattern;
+  std::string_view replacement;
+};
+
+constexpr ExtensionTrial extension_trials[] = {
+    {false, false, "     ", ".COB "}, {false, false, ".COB ", ".CBL "},
+    {false, true, ".CBL ", ".CPY "},  {true, false, ".CPY ", ".cob "},
+    {true, false, ".cob ", ".cbl "},  {true, true, ".cbl ", ".cpy "},
+};
+
+}  // namespace
+
+bool is_linux(const Run& run) { return equals(run.os_name.view(), "LINUX"); }
+
+void try_open_copylib(Run& run) {
+  if (is_linux(run)) replace_all(run.copylib_path.span(), "\\", "/");
+  open_copylib(run);
+  if (opened(run)) return;
+  for (const ExtensionTrial& trial : extension_trials) {
+    if (trial.linux_only && !is_linux(run)) return;
+    if (trial.every_occurrence) {
+      replace_all(run.copylib_path.span(), trial.pattern, trial.replacement);
+    } else {
+      replace_first(run.copylib_path.span(), trial.pattern, trial.replacement);
+    }
+    open_copylib(run);
+    if (opened(run)) return;
+  }
+}
+
+void locate_copylib(Run& run) {
+  run.numbered_flag = flag_clear;
+  run.copylib_path = run.copylib_name;
+  try_open_copylib(run);
+  if (opened(run)) return;
+  build_place(run, run.cobcpy_value);
+  try_open_copylib(run);
+  if (opened(run)) return;
+  build_place(run, run.cob_copy_dir_value);
+  try_open_copylib(run);
+  if (!opened(run)) {
+    const std::string not_found =
+        "Error: copylib file not found! " + std::string(run.copylib_name.view());
+    const std::string status = "FILE-STATUS-CODE=" + std::string(run.file_status_code.view());
+    error_stop(run, {not_found, status});
+  }
+}
+
+void locate_record_copylib(Run& run) {
+  run.copylib_name = run.arg_record_copylib;
+  locate_copylib(run);
+  run.arg_record_copylib = run.copylib_path;
+  close_copylib(run);
+}
+
+}  // namespace kestril

@@ -1,0 +1,26 @@
+// Finding a copylib by name: as given, under COBCPY, under COB_COPY_DIR; in
+// each place without extension, then with .COB, .CBL, .CPY and, on LINUX,
+// .cob, .cbl, .cpy.
+#pragma once
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// True when `os_name` is exactly LINUX (then "\" becomes "/" and the
+// lower-case extensions are tried too).
+bool is_linux(const Run& run);
+
+// Searches for `copylib_name`. Returns with COPYLIB-FILE open on the path in
+// `copylib_path`, or ends the run with the not-found error.
+void locate_copylib(Run& run);
+
+// Tries the place in `copylib_path` with each extension in turn. On return
+// `file_status_code` is the status of the last open; when it is "00" the file
+// is open and `copylib_path` holds the form that opened.
+void try_open_copylib(Run& run);
+
+// Resolves `arg_record_copylib` into the path it opens under, and closes it.
+void locate_record_copylib(Run& run);
+
+}  // namespace kestril

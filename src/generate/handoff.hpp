@@ -1,0 +1,24 @@
+// Handing the generated source to the compiler.
+#pragma once
+
+#include <string>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+inline constexpr std::string_view fixed_format_command = "COBC -xj  KESTRILX.COB -T KESTRILX.LST";
+inline constexpr std::string_view free_format_command = "COBC -xjF KESTRILX.COB -T KESTRILX.LST";
+
+// Exports SEQ_PATH_NAME and ISAM_PATH_NAME, read by the generated program.
+void export_data_paths(Run& run);
+
+// The compile-and-run command for this run.
+std::string build_command(Run& run);
+
+// Without an output name, runs the compile-and-run command through the shell
+// and takes its exit status as the return code; with one, shows the name of
+// the file created and runs nothing.
+void hand_off(Run& run);
+
+}  // namespace kestril

@@ -1,0 +1,35 @@
+#include "generate/layout.hpp"
+
+#include <string>
+
+#include "copylib/reader.hpp"
+#include "generate/program.hpp"
+#include "run/driver.hpp"
+
+namespace kestril {
+
+void copy_record_layout(Run& run) {
+  run.copylib_path = run.arg_record_copylib;
+  open_copylib(run);
+  run.numbered_flag = flag_clear;
+  if (run.file_status_code.view() != "00") {
+    const std::string not_found =
+        "Error: copylib file not found! " + std::string(run.copylib_path.view());
+    const std::string status = "FILE-STATUS-CODE=" + std::string(run.file_status_code.view());
+    error_stop(run, {not_found, status});
+  }
+  run.first_01_flag = flag_set;
+  do {
+    read_copylib(run);
+    if (!is_end_of_copylib(run.copylib_record) && !is_dropped_line(run.copylib_record)) {
+      copy_into_cobol_record(run, run.copylib_record.view());
+      if (!is_blank(run.cobol_record.view(73, 48))) run.free_format_flag = flag_set;
+      write_cobol_record(run);
+    }
+  } while (!is_end_of_copylib(run.copylib_record));
+  close_copylib(run);
+  fill(run.cobol_record.span(), space);
+  write_cobol_record(run);
+}
+
+}  // namespace kestril

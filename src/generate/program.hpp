@@ -1,0 +1,27 @@
+// Writing the generated source from the template, and the line it is made of.
+#pragma once
+
+#include <string_view>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Key-clause text that fits in columns 19-72 of one line.
+inline constexpr std::size_t key_line_room = 54;
+
+// Exports the data file paths, writes the generated source (KESTRILX.COB or
+// `arg_output_name`) from the template with the key lines, the FD lines, the
+// run mode and two copies of the record layout, closes it and hands it to the
+// compiler.
+void generate_program(Run& run);
+
+// Writes `cobol_record` up to its last non-space character as one line of the
+// generated source; a failure ends the run with the file-error report.
+void write_cobol_record(Run& run);
+
+// A copied line: characters 1-113 of `line` into columns 8-120 of
+// `cobol_record`.
+void copy_into_cobol_record(Run& run, std::string_view line);
+
+}  // namespace kestril

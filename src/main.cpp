@@ -1,0 +1,10 @@
+#include <string>
+#include <vector>
+
+#include "run/driver.hpp"
+#include "run/system_platform.hpp"
+
+int main(int argc, char** argv) {
+  kestril::SystemPlatform platform;
+  return kestril::run_kestril(platform, std::vector<std::string>(argv + 1, argv + argc));
+}

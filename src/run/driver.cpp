@@ -1,0 +1,155 @@
+#include "run/driver.hpp"
+
+#include <cstring>
+
+#include "analysis/fd.hpp"
+#include "analysis/select.hpp"
+#include "copylib/search.hpp"
+#include "generate/program.hpp"
+#include "run/file_status.hpp"
+
+namespace kestril {
+namespace {
+
+constexpr std::string_view framing_line = " ";
+constexpr std::size_t argument_width = Field80::width;
+
+// Take argument: the next command-line argument moved into `destination`;
+// returns the argument as given, for the length check of the indirection.
+std::string_view take_argument(Run& run, std::span<char> destination) {
+  if (run.next_argument >= run.arguments.size()) return {};
+  const std::string& argument = run.arguments[run.next_argument++];
+  move(argument, destination);
+  return argument;
+}
+
+// The environment look-up of one path or copylib argument. A value longer
+// than the field, given or looked up, would name another file once cut: the
+// run refuses it.
+void resolve_from_environment(Run& run, Field80& argument, std::string_view given, int position) {
+  const std::string message =
+      "Error: parameter " + std::to_string(position) + " is longer than 80 characters!";
+  if (without_trailing_spaces(given).size() > argument_width) error_stop(run, {message});
+  const auto value =
+      run.platform.get_environment(std::string(without_trailing_spaces(argument.view())));
+  if (!value || is_blank(*value)) return;
+  if (without_trailing_spaces(*value).size() > argument_width) error_stop(run, {message});
+  move(*value, argument.span());
+}
+
+}  // namespace
+
+void display_line(Run& run, std::initializer_list<std::string_view> operands) {
+  std::string line;
+  for (std::string_view operand : operands) line.append(operand);
+  line.push_back('\n');
+  run.platform.write_output(line);
+}
+
+void error_stop(Run& run, std::initializer_list<std::string_view> lines) {
+  display_line(run, {framing_line});
+  for (std::string_view line : lines) display_line(run, {line});
+  run.return_code = 8;
+  display_line(run, {framing_line});
+  throw RunStop{run.return_code};
+}
+
+void file_error_handler(Run& run, int error) {
+  run.platform.flush_output();
+  const Text<2> status = file_status_for(error, OpenMode::output);
+  std::string report = "kestril: file error on COBOL-FILE (";
+  report.append(without_trailing_spaces(run.cobol_file_name.view()));
+  report.append("): status ");
+  report.append(status.view());
+  report.append(", ");
+  report.append(std::strerror(error));
+  report.push_back('\n');
+  run.platform.write_error(report);
+  throw RunStop{file_error_status};
+}
+
+void read_environment(Run& run, std::string_view name, std::span<char> destination) {
+  const auto value = run.platform.get_environment(std::string(without_trailing_spaces(name)));
+  move(value ? std::string_view(*value) : std::string_view{}, destination);
+}
+
+void main_line(Run& run) {
+  display_line(run, {framing_line});
+  display_line(run, {banner_line_1});
+  Text<65> banner_line_2;
+  move(std::string(9, space) + std::string(makers_notice), banner_line_2.span());
+  display_line(run, {banner_line_2.view()});
+  display_line(run, {framing_line});
+
+  run.return_code = 0;
+
+  read_environment(run, "OS", run.os_name.span());
+  if (is_blank(run.os_name.view())) move("LINUX", run.os_name.span());
+
+  take_argument(run, run.arg_run_mode.span());
+  std::string_view given_seq = take_argument(run, run.arg_seq_path.span());
+  std::string_view given_isam = take_argument(run, run.arg_isam_path.span());
+  const std::string_view given_select = take_argument(run, run.arg_select_copylib.span());
+  const std::string_view given_fd = take_argument(run, run.arg_fd_copylib.span());
+  const std::string_view given_record = take_argument(run, run.arg_record_copylib.span());
+  const std::string_view given_output = take_argument(run, run.arg_output_name.span());
+
+  // DUMP reads the indexed file: argument 2 always names the file read.
+  Text<8> run_mode = run.arg_run_mode;
+  upper_case(run_mode.span());
+  int seq_position = 2;
+  int isam_position = 3;
+  if (equals(run_mode.view(), "DUMP")) {
+    std::swap(run.arg_seq_path, run.arg_isam_path);
+    std::swap(given_seq, given_isam);
+    std::swap(seq_position, isam_position);
+  }
+
+  resolve_from_environment(run, run.arg_seq_path, given_seq, seq_position);
+  resolve_from_environment(run, run.arg_isam_path, given_isam, isam_position);
+  resolve_from_environment(run, run.arg_select_copylib, given_select, 4);
+  resolve_from_environment(run, run.arg_fd_copylib, given_fd, 5);
+  resolve_from_environment(run, run.arg_record_copylib, given_record, 6);
+  resolve_from_environment(run, run.arg_output_name, given_output, 7);
+
+  upper_case(run.arg_run_mode.span());
+  const std::string_view mode = run.arg_run_mode.view();
+  if (!equals(mode, "LOAD") && !equals(mode, "DUMP") && !equals(mode, "APPEND")) {
+    error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
+  }
+
+  initialize_copylibs(run);
+  generate_program(run);
+
+  display_line(run, {framing_line});
+  display_line(run, {"KESTRIL - End of job"});
+  display_line(run, {framing_line});
+}
+
+void initialize_copylibs(Run& run) {
+  read_environment(run, "COBCPY", run.cobcpy_value.span());
+  read_environment(run, "COB_COPY_DIR", run.cob_copy_dir_value.span());
+  analyze_select(run);
+  analyze_fd(run);
+  locate_record_copylib(run);
+}
+
+int run_kestril(Platform& platform, std::vector<std::string> arguments) {
+  Run run(platform, std::move(arguments));
+  int exit_status = 0;
+  try {
+    main_line(run);
+    exit_status = run.return_code;
+  } catch (const RunStop& stop) {
+    exit_status = stop.exit_status;
+  }
+  // Stop run: files still open are closed; what was written stays written.
+  if (run.copylib_file) run.copylib_file->close();
+  if (run.cobol_file) run.cobol_file->close();
+  platform.flush_output();
+  // The process keeps eight bits of its status: a return code outside them
+  // must not read as success.
+  return exit_status >= 0 && exit_status <= 255 ? exit_status : 255;
+}
+
+}  // namespace kestril

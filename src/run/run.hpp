@@ -1,0 +1,88 @@
+// The state of one run: every field the run works on exists once, here, with
+// its initial value. Each procedure takes the run by reference.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/platform.hpp"
+#include "run/text.hpp"
+
+namespace kestril {
+
+inline constexpr int copylib_line_width = 120;
+inline constexpr int line_table_lines = 10;
+inline constexpr int line_table_length = copylib_line_width * line_table_lines;
+
+using Field80 = Text<80>;
+using CopylibLine = Text<copylib_line_width>;
+// Ten lines of 120 characters, also read as one 1200-character text in which
+// line n, column c is position (n - 1) * 120 + c.
+using LineTable = Text<line_table_length>;
+
+inline std::span<char> table_line(LineTable& table, int line) {
+  return table.span(static_cast<std::size_t>((line - 1) * copylib_line_width + 1),
+                    copylib_line_width);
+}
+inline std::string_view table_line(const LineTable& table, int line) {
+  return table.view(static_cast<std::size_t>((line - 1) * copylib_line_width + 1),
+                    copylib_line_width);
+}
+
+// A flag is "Y" when set and a space when clear.
+inline constexpr char flag_set = 'Y';
+inline constexpr char flag_clear = ' ';
+
+// Ends the run: thrown by error_stop() and file_error_handler() only, caught
+// once where the run started.
+struct RunStop {
+  int exit_status;
+};
+
+struct Run {
+  explicit Run(Platform& platform_in, std::vector<std::string> arguments_in = {})
+      : platform(platform_in), arguments(std::move(arguments_in)) {}
+
+  Platform& platform;
+  // The command-line arguments after the program's own name.
+  std::vector<std::string> arguments;
+  std::size_t next_argument = 0;
+
+  std::int32_t return_code = 0;
+
+  // The arguments, after the DUMP exchange and the environment look-up.
+  Text<8> arg_run_mode;
+  Field80 arg_seq_path;
+  Field80 arg_isam_path;
+  Field80 arg_select_copylib;
+  Field80 arg_fd_copylib;
+  Field80 arg_record_copylib;  // the path it was found under, once located
+  Field80 arg_output_name;
+
+  Text<20> os_name;
+  Field80 cobcpy_value;
+  Field80 cob_copy_dir_value;
+
+  // The one input file that serves every copylib.
+  std::unique_ptr<InputFile> copylib_file;
+  Field80 copylib_name;
+  Field80 copylib_path;
+  Text<2> file_status_code{"00"};
+  CopylibLine copylib_record = CopylibLine::filled(low_value);
+  char numbered_flag = flag_clear;
+  char first_01_flag = flag_clear;
+
+  LineTable key_table;
+  LineTable fd_table;
+
+  // The generated source.
+  std::unique_ptr<OutputFile> cobol_file;
+  Field80 cobol_file_name{"KESTRILX.COB"};
+  Text<120> cobol_record = Text<120>::filled(low_value);
+  char free_format_flag = flag_clear;
+};
+
+}  // namespace kestril
