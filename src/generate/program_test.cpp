@@ -1,1 +1,218 @@
+#include "generate/program.hpp"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "run/driver.hpp"
+#include "support/fake_platform.hpp"
+
+namespace kestril {
+namespace {
+
+using testing::FakePlatform;
+
+std::string testdata(const std::string& name) {
+  std::ifstream in(std::string(KESTRIL_SOURCE_DIR) + "/src/generate/testdata/" + name,
+                   std::ios::binary);
+  EXPECT_TRUE(in) << "missing test file " << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start) + "<no line end>");
+  return lines;
+}
+
+// Compares line by line first, so that a failure names the line.
+void expect_same_source(const std::string& actual, const std::string& golden) {
+  const auto actual_lines = lines_of(actual);
+  const auto golden_lines = lines_of(golden);
+  for (std::size_t i = 0; i < std::min(actual_lines.size(), golden_lines.size()); ++i) {
+    EXPECT_EQ(actual_lines[i], golden_lines[i]) << "line " << i + 1;
+  }
+  EXPECT_EQ(actual_lines.size(), golden_lines.size());
+  EXPECT_EQ(actual, golden);
+}
+
+// A run ready for generation: the fields the earlier phases leave behind.
+struct Generation {
+  FakePlatform platform;
+  Run run{platform};
+
+  explicit Generation(std::string_view mode, std::string layout = "") {
+    move(mode, run.arg_run_mode.span());
+    move("cust.txt", run.arg_seq_path.span());
+    move("cust.dat", run.arg_isam_path.span());
+    move("OUT.COB", run.arg_output_name.span());
+    move("LAYOUT", run.arg_record_copylib.span());
+    move("LINUX", run.os_name.span());
+    platform.files["LAYOUT"] = std::move(layout);
+  }
+  const std::string& source() { return platform.written["OUT.COB"]; }
+};
+
+TEST(GenerateProgram, BlankTablesAndEmptyLayoutGiveTheBareTemplate) {
+  Generation generation("LOAD");
+  generate_program(generation.run);
+  expect_same_source(generation.source(), testdata("bare.cob"));
+  EXPECT_FALSE(generation.platform.written.count("KESTRILX.COB"));
+}
+
+struct GoldenCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* golden;
+};
+
+class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
+
+// The whole run, from the copylibs to the written source.
+TEST_P(GoldenRun, WritesTheGoldenSource) {
+  FakePlatform platform;
+  for (const char* file : {"worked-select.cpy", "worked-fd.cpy", "worked-layout.cpy",
+                           "long-key-select.cpy", "long-key-layout.cpy"}) {
+    platform.files[file] = testdata(file);
+  }
+  EXPECT_EQ(run_kestril(platform, GetParam().arguments), 0) << platform.output;
+  expect_same_source(platform.written["OUT.COB"], testdata(GetParam().golden));
+  EXPECT_TRUE(platform.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copylibs, GoldenRun,
+    ::testing::Values(
+        GoldenCase{"Worked",
+                   {"APPEND", "in.txt", "out.dat", "worked-select.cpy", "worked-fd.cpy",
+                    "worked-layout.cpy", "OUT.COB"},
+                   "worked.cob"},
+        GoldenCase{"LongKeys",
+                   {"DUMP", "in.dat", "out.txt", "long-key-select.cpy", "NOFD",
+                    "long-key-layout.cpy", "OUT.COB"},
+                   "long-key.cob"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GenerateProgram, BlankKeyLinesAnywhereGiveNoLine) {
+  Generation generation("DUMP");
+  move("RECORD KEY IS A OF ISAM-FILE", table_line(generation.run.key_table, 1));
+  move("WITH DUPLICATES.", table_line(generation.run.key_table, 3));
+  generate_program(generation.run);
+  const auto lines = lines_of(generation.source());
+  EXPECT_EQ(lines[17], "                  RECORD KEY IS A OF ISAM-FILE");
+  EXPECT_EQ(lines[18], "                  WITH DUPLICATES.");
+  EXPECT_EQ(lines[19], "");
+  EXPECT_EQ(lines.size(), 120u);
+}
+
+TEST(GenerateProgram, FdTextPastColumn72StaysOnItsLineOnly) {
+  Generation generation("LOAD");
+  std::string fd_line(120, ' ');
+  fd_line.replace(4, 9, "BLOCK 0 C");
+  fd_line.replace(70, 4, "WIDE");    // characters 71-74: columns 78-81
+  fd_line.replace(115, 5, "LOST!");  // characters 116-120: beyond column 120
+  move(fd_line, table_line(generation.run.fd_table, 2));
+  generate_program(generation.run);
+  const auto lines = lines_of(generation.source());
+  const std::string expected = std::string(11, ' ') + "BLOCK 0 C" + std::string(57, ' ') + "WIDE";
+  EXPECT_EQ(lines[22], expected);
+  EXPECT_EQ(lines[23], "           .");
+  EXPECT_EQ(lines[27], expected);
+  EXPECT_EQ(lines[28], "           .");
+  // FD lines do not choose the free-format command.
+  EXPECT_EQ(generation.run.free_format_flag, ' ');
+}
+
+TEST(CopyRecordLayout, LinePastColumn72SetsFreeFormat) {
+  struct Case {
+    const char* name;
+    std::string layout_line;
+    char flag;
+  };
+  const Case cases[] = {
+      {"within column 72", std::string(65, 'X'), ' '},
+      {"character 66 reaches column 73", std::string(65, ' ') + "Y", 'Y'},
+      {"only characters 114-120 are lost", std::string(113, ' ') + "LOST", ' '},
+  };
+  for (const Case& c : cases) {
+    Generation generation("LOAD", "       01  REC.\n" + c.layout_line + "\n");
+    generate_program(generation.run);
+    EXPECT_EQ(generation.run.free_format_flag, c.flag) << c.name;
+    EXPECT_EQ(generation.source().find("LOST"), std::string::npos) << c.name;
+  }
+}
+
+TEST(CopyRecordLayout, BothCopiesDropOnlyTheFirst01Line) {
+  Generation generation("LOAD",
+                        "      * layout\n"
+                        "       01  CUST-REC.\n"
+                        "           05  CUST-ID PIC X(6).\n"
+                        "       01  OTHER-REC PIC X(6).\n");
+  generate_program(generation.run);
+  const std::string copy =
+      "             * layout\n"
+      "                  05  CUST-ID PIC X(6).\n"
+      "              01  OTHER-REC PIC X(6).\n"
+      "\n";
+  const std::string source = generation.source();
+  EXPECT_NE(source.find("       01  SEQ-RECORD.\n" + copy + "       FD  ISAM-FILE\n"),
+            std::string::npos);
+  EXPECT_NE(source.find("       01  ISAM-RECORD.\n" + copy + "       WORKING-STORAGE SECTION.\n"),
+            std::string::npos);
+}
+
+TEST(CopyRecordLayout, LayoutGoneSinceItWasLocatedStopsTheRun) {
+  Generation generation("LOAD");
+  generation.platform.files.erase("LAYOUT");
+  EXPECT_THROW(generate_program(generation.run), RunStop);
+  EXPECT_EQ(generation.platform.output,
+            " \nError: copylib file not found! LAYOUT" + std::string(74, ' ') +
+                "\nFILE-STATUS-CODE=35\n \n");
+  EXPECT_EQ(generation.run.return_code, 8);
+  const std::string source = generation.source();
+  EXPECT_TRUE(source.ends_with("       01  SEQ-RECORD.\n")) << source;
+}
+
+TEST(GenerateProgram, OutputFailureIsReportedOnStandardError) {
+  struct Case {
+    const char* name;
+    bool fail_open;
+    int error;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"open refused", true, EACCES,
+       "kestril: file error on COBOL-FILE (OUT.COB): status 37, Permission denied\n"},
+      {"missing directory", true, ENOENT,
+       "kestril: file error on COBOL-FILE (OUT.COB): status 30, No such file or directory\n"},
+      {"full device", false, ENOSPC,
+       "kestril: file error on COBOL-FILE (OUT.COB): status 34, No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    Generation generation("LOAD");
+    if (c.fail_open) {
+      generation.platform.open_errors["OUT.COB"] = c.error;
+    } else {
+      generation.platform.output_write_error = c.error;
+    }
+    try {
+      generate_program(generation.run);
+      ADD_FAILURE() << c.name << ": the run went on";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.exit_status, file_error_status) << c.name;
+    }
+    EXPECT_EQ(generation.platform.error_output, c.report) << c.name;
+    EXPECT_EQ(generation.platform.output, "") << c.name;
+    EXPECT_TRUE(generation.platform.commands.empty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestril
