@@ -31,9 +31,11 @@ class SystemInputFile final : public InputFile {
         if (std::ferror(stream_)) return ReadResult::failure;
         return any ? ReadResult::line : ReadResult::end_of_file;
       }
-      any = true;
       if (c == '\n') return ReadResult::line;
+      // Carriage returns are dropped, so bytes after the last line feed that
+      // are all carriage returns make no line.
       if (c == '\r') continue;
+      any = true;
       if (line.size() < keep) line.push_back(static_cast<char>(c));
     }
   }

@@ -60,6 +60,7 @@ int count_before(std::string_view field, std::string_view text) {
 }
 
 int count_occurrences(std::string_view field, std::string_view text) {
+  if (text.empty()) return 0;
   int count = 0;
   for (auto found = field.find(text); found != std::string_view::npos;
        found = field.find(text, found + text.size())) {
@@ -69,6 +70,7 @@ int count_occurrences(std::string_view field, std::string_view text) {
 }
 
 void replace_all(std::span<char> field, std::string_view pattern, std::string_view replacement) {
+  if (pattern.empty()) return;
   const std::string_view view(field.data(), field.size());
   for (auto found = view.find(pattern); found != std::string_view::npos;
        found = view.find(pattern, found + pattern.size())) {

@@ -84,13 +84,15 @@ class FakePlatform final : public Platform {
     explicit MemoryInput(std::string content) : content_(std::move(content)) {}
     ReadResult read_line(std::string& line, std::size_t keep) override {
       line.clear();
-      if (position_ >= content_.size()) return ReadResult::end_of_file;
+      bool any = false;
       while (position_ < content_.size()) {
         const char c = content_[position_++];
-        if (c == '\n') break;
-        if (c != '\r' && line.size() < keep) line.push_back(c);
+        if (c == '\n') return ReadResult::line;
+        if (c == '\r') continue;
+        any = true;
+        if (line.size() < keep) line.push_back(c);
       }
-      return ReadResult::line;
+      return any ? ReadResult::line : ReadResult::end_of_file;
     }
     int close() override { return 0; }
 
