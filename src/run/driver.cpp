@@ -7,6 +7,7 @@
 #include "copylib/search.hpp"
 #include "generate/program.hpp"
 #include "run/file_status.hpp"
+#include "run/usage.hpp"
 
 namespace kestril {
 namespace {
@@ -135,6 +136,14 @@ void initialize_copylibs(Run& run) {
 }
 
 int run_kestril(Platform& platform, std::vector<std::string> arguments) {
+  // "--help", "-h" or "--version" as the first argument asks about the tool,
+  // not for a run: the text alone goes to standard output, without the
+  // banner, so that scripts can read it, and the status is 0.
+  if (const auto information = information_requested(arguments)) {
+    platform.write_output(*information);
+    platform.flush_output();
+    return 0;
+  }
   Run run(platform, std::move(arguments));
   int exit_status = 0;
   try {

@@ -1,0 +1,84 @@
+#include "run/usage.hpp"
+
+#include "run/driver.hpp"
+#include "run/text.hpp"
+
+namespace kestril {
+namespace {
+
+// Kept within 80 columns, so that it reads on any terminal.
+constexpr std::string_view usage =
+    R"(Usage: kestril MODE READ-FILE WRITE-FILE SELECT-COPYLIB FD-COPYLIB
+               RECORD-COPYLIB [OUTPUT]
+       kestril --help | -h | --version
+
+Writes a COBOL program, KESTRILX.COB, that copies records between a line
+sequential text file and an indexed file described by three copylibs, then
+has GnuCOBOL compile and run it.
+
+Arguments:
+  MODE            LOAD    text file into indexed file (its records replaced)
+                  APPEND  text file into an existing indexed file (records
+                          added)
+                  DUMP    indexed file into text file, in primary key order
+                  in any letter case
+  READ-FILE       the file read: the text file for LOAD and APPEND, the
+                  indexed file for DUMP
+  WRITE-FILE      the file written: the indexed file for LOAD and APPEND, the
+                  text file for DUMP
+  SELECT-COPYLIB  copylib holding the indexed file's SELECT statement
+  FD-COPYLIB      copylib holding its FD entry, or NOFD when there is none
+  RECORD-COPYLIB  copylib holding its record layout
+  OUTPUT          optional: write the program under this name, run nothing
+Each of arguments 2 to 7 may instead be the name of an environment variable
+that holds it. Each is at most 80 characters.
+
+A copylib is looked for under its own name, then in the directory $COBCPY,
+then in $COB_COPY_DIR; in each place without an extension, then with .COB,
+.CBL, .CPY and, on Linux, .cob, .cbl, .cpy.
+
+Environment read:
+  OS              blank or unset: Linux ("/" in paths, lower-case extensions)
+  COBCPY          first directory searched for copylibs
+  COB_COPY_DIR    second directory searched for copylibs
+Environment set for the generated program:
+  SEQ_PATH_NAME   the text file
+  ISAM_PATH_NAME  the indexed file
+
+Files written in the current directory:
+  KESTRILX.COB    the generated source (named OUTPUT when that is given)
+  KESTRILX.LST    the compiler's listing
+  KESTRILX        the compiled program, run at once; at its end it waits at
+                  "Press any key to continue" for a line of standard input
+The command run is "COBC -xj  KESTRILX.COB -T KESTRILX.LST" (-xjF for a
+record layout that reaches past column 72); on Linux COBC becomes cobc when
+no COBC is on the PATH.
+
+Exit status:
+  0     done, or OUTPUT written and nothing run
+  8     stopped with an error message of kestril's own
+  12    the generated source could not be written (reported on stderr)
+  other the status of the compile-and-run command: 1 when the source does
+        not compile or the program fails on a file, 8 when SEQ_PATH_NAME or
+        ISAM_PATH_NAME is missing, 127 when the command or the shell is not
+        found, 128+N when signal N ended it
+)";
+
+}  // namespace
+
+std::string_view usage_text() { return usage; }
+
+std::string_view version_text() {
+  static const std::string line = std::string(without_trailing_spaces(banner_line_1)) + "\n";
+  return line;
+}
+
+std::optional<std::string_view> information_requested(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  const std::string& first = arguments.front();
+  if (first == "--help" || first == "-h") return usage_text();
+  if (first == "--version") return version_text();
+  return std::nullopt;
+}
+
+}  // namespace kestril

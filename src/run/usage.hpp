@@ -1,0 +1,25 @@
+// The texts kestril shows when asked about itself: the usage text of
+// `kestril --help` and the release line of `kestril --version`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestril {
+
+// The usage text: the arguments, the run modes, the environment variables
+// read and set, the files written and the exit statuses. Ends with a line end.
+std::string_view usage_text();
+
+// The release line, the banner's first line without its trailing space,
+// followed by a line end.
+std::string_view version_text();
+
+// The text asked for by the first argument: the usage text for "--help" or
+// "-h", the release line for "--version". Only the first argument is looked
+// at, and only these exact words count; anything else is a run (nullopt).
+std::optional<std::string_view> information_requested(const std::vector<std::string>& arguments);
+
+}  // namespace kestril
