@@ -1,1 +1,213 @@
+#include "analysis/select.hpp"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run/driver.hpp"
+#include "support/binary.hpp"
+#include "support/fake_platform.hpp"
+#include "support/line_table.hpp"
+
+namespace kestril {
+namespace {
+
+using testing::banner;
+using testing::FakePlatform;
+
+using testing::at_column;
+using testing::copylib_of;
+using testing::table_of;
+
+void expect_same_table(const LineTable& actual, const LineTable& expected) {
+  testing::expect_same_table(actual, expected, "KEY-LINE");
+}
+
+// A customer file with a primary key and an alternate key with duplicates:
+// seven lines, no sequence numbers.
+const std::vector<std::string> customer_select = {
+    at_column(12, "SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE"),
+    at_column(16, "ORGANIZATION IS INDEXED"),
+    at_column(16, "ACCESS MODE IS DYNAMIC"),
+    at_column(16, "RECORD KEY IS CUST-ID"),
+    at_column(16, "ALTERNATE RECORD KEY IS CUST-NAME"),
+    at_column(20, "WITH DUPLICATES"),
+    at_column(16, "FILE STATUS IS CUST-STATUS."),
+};
+
+// Runs the SELECT analysis on a copylib of `lines` named CUSTSEL.
+struct SelectAnalysis {
+  FakePlatform platform;
+  Run run{platform};
+
+  explicit SelectAnalysis(const std::vector<std::string>& lines) {
+    platform.files["CUSTSEL"] = copylib_of(lines);
+    move("CUSTSEL", run.arg_select_copylib.span());
+    move("LINUX", run.os_name.span());
+  }
+};
+
+TEST(AnalyzeSelect, CustomerFileWithTwoKeysGivesItsKeyTableExactly) {
+  SelectAnalysis analysis(customer_select);
+  analyze_select(analysis.run);
+  LineTable expected;
+  move("RECORD KEY IS CUST-ID OF ISAM-FILE", table_line(expected, 1));
+  move("ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", table_line(expected, 2));
+  move("WITH DUPLICATES.", table_line(expected, 3));
+  // All 1200 characters: lines 4 to 10 and every column after the text are spaces.
+  EXPECT_EQ(analysis.run.key_table.view(), expected.view());
+  EXPECT_EQ(analysis.platform.opened_for_input, std::vector<std::string>{"CUSTSEL"});
+  EXPECT_EQ(analysis.run.copylib_file, nullptr);  // closed again
+  EXPECT_EQ(analysis.platform.output, "");
+}
+
+struct ScanCase {
+  const char* name;
+  std::vector<std::string> select_lines;
+  std::vector<std::string> key_lines;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string indexed_line = at_column(12, "ORGANIZATION IS INDEXED");
+const std::string long_name(81, 'K');
+
+const ScanCase scan_cases[] = {
+    {"RecordFoundInsideAFileName",
+     {at_column(12, "SELECT CUST-RECORD ASSIGN TO CUSTFILE"), indexed_line,
+      at_column(12, "RECORD KEY IS CUST-ID")},
+     {"RECORD ASSIGN TO CUSTFILE OF ISAM-FILE", "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
+    {"DuplicatesTwoSpacesAfterTheKeyAreSkipped",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
+     {"RECORD KEY IS CUST-ID OF ISAM-FILE."}},
+    {"DuplicatesOnTheKeysLineLandAfterTheQualifier",
+     {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES")},
+     {"ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES OF ISAM-FILE."}},
+    // The clause ends in column 110; the scan resumes at column 18 of the
+    // next line, the R of RECORD.
+    {"SkipAfterAClauseEndingInColumn110ReachesIntoTheAlternateKey",
+     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
+      at_column(8, "ALTERNATE RECORD KEY IS CUST-NAME")},
+     {"RECORD KEY IS " + long_name + " OF ISAM-FILE", "RECORD KEY IS CUST-NAME OF ISAM-FILE."}},
+    // One column further left, the R of RECORD is the 27th character passed.
+    {"SkipAfterAClauseEndingInColumn110PassesTheNextLinesColumn17",
+     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
+      at_column(7, "ALTERNATE RECORD KEY IS CUST-NAME")},
+     {"RECORD KEY IS " + long_name + " OF ISAM-FILE."}},
+    {"ClauseOf107CharactersFillsItsLineAndThePeriodGoesToTheNext",
+     {indexed_line, at_column(8, "RECORD KEY IS " + std::string(93, 'K'))},
+     {"RECORD KEY IS " + std::string(93, 'K') + " OF ISAM-FILE", "."}},
+    {"ClauseOver107CharactersCutsTheQualifierAtColumn120",
+     {indexed_line, at_column(8, "RECORD KEY IS " + std::string(96, 'K'))},
+     {"RECORD KEY IS " + std::string(96, 'K') + " OF ISAM-F", "."}},
+    // Lines follow each other without separator: a clause runs on into the
+    // next line, but the window holds only 120 characters.
+    {"ClauseRunsIntoTheNextLineUpTo120Characters",
+     {indexed_line, at_column(8, "SUPPRESS WHEN " + std::string(99, 'S')), "KEEP NOTE"},
+     {"SUPPRESS WHEN " + std::string(99, 'S') + "KEEP NO", "."}},
+    {"EveryDuplicatesWordIsAClauseWithoutQualifier",
+     {indexed_line, at_column(12, "RECORD KEY IS A"), at_column(12, "ALTERNATE RECORD B"),
+      at_column(14, "DUPLICATES"), at_column(12, "ALTERNATE RECORD KEY C"),
+      at_column(14, "SUPPRESS WHEN C = SPACES")},
+     {"RECORD KEY IS A OF ISAM-FILE", "ALTERNATE RECORD B OF ISAM-FILE", "DUPLICATES",
+      "ALTERNATE RECORD KEY C OF ISAM-FILE", "SUPPRESS WHEN C = SPACES."}},
+    {"LowerCaseCommasAndPeriodsAreNormalisedFirst",
+     {at_column(12, "organization is indexed,"), at_column(12, "record key is cust.id.")},
+     {"RECORD KEY IS CUST ID OF ISAM-FILE."}},
+    {"CommentLinesAreScannedLikeAnyOther",
+     {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
+     {"RECORD KEY IS OLD-ID OF ISAM-FILE."}},
+    {"NoClauseLeavesAPeriodInColumn2", {indexed_line, at_column(12, "ACCESS IS DYNAMIC")}, {" ."}},
+    {"WordReachingPastTheTableDoesNotMatch",
+     {indexed_line, "", "", "", "", "", "", "", "", at_column(111, "DUPLICATES")},
+     {" ."}},
+    {"ExactlyTenLinesAreAnalysed",
+     {indexed_line, "*>", "*>", "*>", "*>", "*>", "*>", "*>", "*>",
+      at_column(12, "RECORD KEY IS CUST-ID")},
+     {"RECORD KEY IS CUST-ID OF ISAM-FILE."}},
+    {"TenClausesFillTheTable",
+     {indexed_line, at_column(8, "DUPLICATES  DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES")},
+     {"DUPLICATES", "DUPLICATES", "DUPLICATES", "DUPLICATES", "DUPLICATES", "DUPLICATES",
+      "DUPLICATES", "DUPLICATES", "DUPLICATES", "DUPLICATES."}},
+};
+
+class ClauseScan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ClauseScan, GivesTheKeyLines) {
+  SelectAnalysis analysis(GetParam().select_lines);
+  analyze_select(analysis.run);
+  expect_same_table(analysis.run.key_table, table_of(GetParam().key_lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Select, ClauseScan, ::testing::ValuesIn(scan_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The indexed-file test looks for " INDEXED " in the whole table, whose lines
+// follow each other without separator.
+TEST(AnalyzeSelect, IndexedPrecededByColumn120OfThePreviousLineIsFound) {
+  SelectAnalysis analysis({at_column(12, "SELECT F ASSIGN TO X"), "INDEXED"});
+  EXPECT_NO_THROW(analyze_select(analysis.run));
+  EXPECT_EQ(analysis.platform.output, "");
+}
+
+struct StopCase {
+  const char* name;
+  std::vector<std::string> select_lines;
+  const char* message;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const not_indexed = "Error: SELECT statement is not for indexed file!";
+
+const StopCase stop_cases[] = {
+    {"ElevenLines",
+     {indexed_line, "*>", "*>", "*>", "*>", "*>", "*>", "*>", "*>", "*>",
+      at_column(12, "RECORD KEY IS CUST-ID")},
+     "Error: More than +0010 lines in SELECT copylib statement!"},
+    {"EmptyCopylib", {}, not_indexed},
+    {"SequentialFile", {at_column(12, "ORGANIZATION IS SEQUENTIAL")}, not_indexed},
+    {"IndexedAtPosition1", {"INDEXED", at_column(12, "RECORD KEY IS A")}, not_indexed},
+    {"IndexedEndingAtPosition1200",
+     {at_column(12, "RECORD KEY IS A"), "", "", "", "", "", "", "", "", at_column(114, "INDEXED")},
+     not_indexed},
+    {"ElevenClauses",
+     {indexed_line, at_column(8, "DUPLICATES  DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES  DUPLICATES")},
+     "Error: More than +0010 key clauses in SELECT copylib statement!"},
+    // Nine clauses, then a tenth that fills KEY-LINE 10 up to column 120.
+    {"NoRoomForThePeriod",
+     {indexed_line, at_column(8, "DUPLICATES  DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
+      at_column(8, "RECORD KEY IS " + std::string(99, 'K'))},
+     "Error: no room for the period after the key clauses!"},
+};
+
+class SelectStop : public ::testing::TestWithParam<StopCase> {};
+
+// The whole run ends after the banner with the framed message and status 8,
+// and writes no source.
+TEST_P(SelectStop, EndsTheRunWithTheFramedMessage) {
+  FakePlatform platform;
+  platform.files["CUSTSEL"] = copylib_of(GetParam().select_lines);
+  const int status =
+      run_kestril(platform, {"LOAD", "cust.txt", "cust.dat", "CUSTSEL", "NOFD", "CUSTREC"});
+  EXPECT_EQ(status, 8);
+  EXPECT_EQ(platform.output, banner() + " \n" + GetParam().message + "\n \n");
+  EXPECT_TRUE(platform.written.empty());
+  EXPECT_TRUE(platform.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Select, SelectStop, ::testing::ValuesIn(stop_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kestril
