@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,38 @@ inline Outcome run_kestril_binary(const std::filesystem::path& directory,
 inline std::string banner() {
   return " \nKESTRIL Release 1.0 \n"
          "         Copies records between text files and indexed files.    \n \n";
+}
+
+// The three lines a run that went to its end finishes with.
+inline std::string end_of_job() { return " \nKESTRIL - End of job\n \n"; }
+
+// Message lines as an error stop shows them: framed by lines holding a space.
+inline std::string framed(const std::vector<std::string>& lines) {
+  std::string shown = " \n";
+  for (const std::string& line : lines) shown += line + "\n";
+  return shown + " \n";
+}
+
+// `text` filled out with spaces to `width` characters, as a field shows it.
+inline std::string padded(std::string text, std::size_t width = 80) {
+  text.resize(std::max(text.size(), width), ' ');
+  return text;
+}
+
+// The lines of `text`, each without its line feed.
+inline std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace kestril::testing
