@@ -91,6 +91,13 @@ void copy_into_cobol_record(Run& run, std::string_view line) {
 void generate_program(Run& run) {
   export_data_paths(run);
   if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
+  // Creating the source over the record layout copylib would empty the
+  // layout before it is copied: the program written would have no record.
+  if (run.platform.is_same_file(std::string(without_trailing_spaces(run.cobol_file_name.view())),
+                                std::string(without_trailing_spaces(run.arg_record_copylib.view())))) {
+    error_stop(run, {"Error: output file is the record layout copylib! " +
+                     std::string(run.cobol_file_name.view())});
+  }
   open_cobol_file(run);
   fill(run.cobol_record.span(), space);
 

@@ -180,6 +180,18 @@ TEST(CopyRecordLayout, LayoutGoneSinceItWasLocatedStopsTheRun) {
   EXPECT_TRUE(source.ends_with("       01  SEQ-RECORD.\n")) << source;
 }
 
+TEST(GenerateProgram, RefusesToWriteOverTheRecordLayoutCopylib) {
+  Generation generation("LOAD", "       01  REC PIC X.\n");
+  move("LAYOUT", generation.run.arg_output_name.span());
+  EXPECT_THROW(generate_program(generation.run), RunStop);
+  EXPECT_EQ(generation.platform.output,
+            " \nError: output file is the record layout copylib! LAYOUT" + std::string(74, ' ') +
+                "\n \n");
+  EXPECT_EQ(generation.run.return_code, 8);
+  EXPECT_TRUE(generation.platform.written.empty());
+  EXPECT_EQ(generation.platform.files["LAYOUT"], "       01  REC PIC X.\n");
+}
+
 TEST(GenerateProgram, OutputFailureIsReportedOnStandardError) {
   struct Case {
     const char* name;

@@ -103,9 +103,11 @@ constexpr TemplateLine lines[] = {
     {Made::blank, 0, ""},
     {Made::fixed, 8, "100-DUMP-ROUTINE SECTION."},
     {Made::fixed, 8, "100-ENTRY."},
-    {Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
-    {Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
+    // The indexed file is opened before the text file is created, so that a
+    // DUMP whose indexed file does not open leaves the text file untouched.
     {Made::fixed, 12, "OPEN INPUT ISAM-FILE."},
+    {Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
+    {Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
     {Made::fixed, 8, "100-LOOP."},
     {Made::fixed, 12, "MOVE SPACES TO SEQ-RECORD, ISAM-RECORD."},
     {Made::fixed, 12, "READ ISAM-FILE"},

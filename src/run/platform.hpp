@@ -59,6 +59,12 @@ class Platform {
   // `error` to the error number.
   virtual std::unique_ptr<OutputFile> open_output(const std::string& path, int& error) = 0;
 
+  // True when both paths name one existing file. Paths are compared as
+  // given unless the platform can see the files themselves.
+  virtual bool is_same_file(const std::string& first, const std::string& second) {
+    return first == second;
+  }
+
   // True when a regular file of that name that may be executed lies in one of
   // the directories of PATH.
   virtual bool is_on_path(const std::string& name) = 0;

@@ -150,6 +150,13 @@ std::unique_ptr<OutputFile> SystemPlatform::open_output(const std::string& path,
   return std::make_unique<SystemOutputFile>(descriptor);
 }
 
+bool SystemPlatform::is_same_file(const std::string& first, const std::string& second) {
+  struct stat first_status {};
+  struct stat second_status {};
+  return ::stat(first.c_str(), &first_status) == 0 && ::stat(second.c_str(), &second_status) == 0 &&
+         first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+}
+
 bool SystemPlatform::is_on_path(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return false;

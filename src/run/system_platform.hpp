@@ -16,6 +16,7 @@ class SystemPlatform final : public Platform {
   void flush_output() override;
   std::unique_ptr<InputFile> open_input(const std::string& path, int& error) override;
   std::unique_ptr<OutputFile> open_output(const std::string& path, int& error) override;
+  bool is_same_file(const std::string& first, const std::string& second) override;
   bool is_on_path(const std::string& name) override;
   int run_command(const std::string& command) override;
 };
