@@ -292,18 +292,19 @@ const Generation generations[] = {
                                    "           05  CUST-CITY PIC X(20).\n"}},
      .layout = {customer_items[0], customer_items[1], "       " + std::string(40, '\xff'),
                 "                  05  CUST-CITY PIC X(20)."}},
-    // A line of 120 bytes 0xFF reads as the end of the copylib.
-    {.name = "FullLineOfHighValuesEndsTheLayout",
+    // A line of 120 bytes 0xFF is a line like any other, not the end.
+    {.name = "FullLineOfHighValuesIsALine",
      .files = {{"CUSTREC.cpy", customer_layout + std::string(120, '\xff') + "\n" +
                                    "           05  CUST-CITY PIC X(20).\n"}},
-     .layout = customer_items},
+     .layout = {customer_items[0], customer_items[1], "       " + std::string(113, '\xff'),
+                "                  05  CUST-CITY PIC X(20)."}},
     {.name = "NulBytes",
      .files = {{"CUSTREC.cpy", customer_layout + "           05  CUST-CITY PIC X(20)." + nuls(2) +
                                    "*>" + nuls(1) + "\n" + std::string(120, '\0') + "\n" +
                                    "           05  CUST-ZIP PIC X(5).\n"}},
      .layout = {customer_items[0], customer_items[1],
                 "                  05  CUST-CITY PIC X(20)." + nuls(2) + "*>" + nuls(1),
-                "                  05  CUST-ZIP PIC X(5)."}},
+                "       " + nuls(113), "                  05  CUST-ZIP PIC X(5)."}},
     {.name = "CrLfLineEnds",
      .files = {{"CUSTSEL.cpy", with_crlf(customer_select)},
                {"CUSTFD.cpy", with_crlf(customer_fd)},

@@ -12,13 +12,13 @@ void read_statement_table(Run& run, LineTable& table, std::string_view statement
   int index = 1;
   for (;;) {
     read_copylib(run);
-    if (is_end_of_copylib(run.copylib_record)) break;
+    if (is_end_of_copylib(run)) break;
     if (index > line_table_lines) break;  // an eleventh line: never stored
     move(run.copylib_record.view(), table_line(table, index));
     ++index;
   }
   close_copylib(run);
-  if (!is_end_of_copylib(run.copylib_record)) {
+  if (!is_end_of_copylib(run)) {
     error_stop(run, {"Error: More than " + signed_counter(line_table_lines) + " lines in " +
                      std::string(statement) + " copylib statement!"});
   }

@@ -28,9 +28,11 @@ void read_copylib(Run& run) {
     // left, so that no read loop can go on for ever.
     run.file_status_code = Text<2>(result == ReadResult::end_of_file ? "10" : "30");
     fill(run.copylib_record.span(), high_value);
+    run.copylib_read = CopylibRead::end_of_copylib;
     return;
   }
   run.file_status_code = Text<2>("00");
+  run.copylib_read = CopylibRead::line;
   move(line, run.copylib_record.span());
 
   CopylibLine& record = run.copylib_record;
@@ -48,6 +50,7 @@ void read_copylib(Run& run) {
     const int count = count_occurrences(record.view(), " 01 ");
     if (count > 0 || record.view(1, 3) == "01 ") {
       fill(record.span(), low_value);
+      run.copylib_read = CopylibRead::dropped_line;
       run.first_01_flag = flag_clear;
     }
   }

@@ -19,10 +19,13 @@ void close_copylib(Run& run);
 // - while `first_01_flag` is set, the first line holding " 01 ", or "01 " in
 //   columns 1-3, becomes DROPPED-LINE (all 0x00) and clears the flag.
 // At the end of the copylib, or when it cannot be read further, the record
-// becomes END-OF-COPYLIB (all 0xFF).
+// becomes END-OF-COPYLIB (all 0xFF). `copylib_read` tells which of the three
+// was delivered, also for a copylib line that holds a marker's bytes.
 void read_copylib(Run& run);
 
-inline bool is_end_of_copylib(const CopylibLine& record) { return is_all(record.view(), high_value); }
-inline bool is_dropped_line(const CopylibLine& record) { return is_all(record.view(), low_value); }
+inline bool is_end_of_copylib(const Run& run) {
+  return run.copylib_read == CopylibRead::end_of_copylib;
+}
+inline bool is_dropped_line(const Run& run) { return run.copylib_read == CopylibRead::dropped_line; }
 
 }  // namespace kestril

@@ -23,10 +23,16 @@ constexpr const char* dropped_marker = "<DROPPED-LINE>";
 
 // A record as the tests compare it: a marker's name, or the line without its
 // trailing spaces (a record is always 120 bytes, so nothing else is lost).
-std::string shown(const CopylibLine& record) {
-  if (is_end_of_copylib(record)) return end_marker;
-  if (is_dropped_line(record)) return dropped_marker;
-  return std::string(without_trailing_spaces(record.view()));
+std::string shown(const Run& run) {
+  if (is_end_of_copylib(run)) {
+    EXPECT_TRUE(is_all(run.copylib_record.view(), high_value));
+    return end_marker;
+  }
+  if (is_dropped_line(run)) {
+    EXPECT_TRUE(is_all(run.copylib_record.view(), low_value));
+    return dropped_marker;
+  }
+  return std::string(without_trailing_spaces(run.copylib_record.view()));
 }
 
 // Reads until END-OF-COPYLIB (and at most 50 lines, so that a reader that
@@ -35,8 +41,8 @@ std::vector<std::string> read_all(Run& run) {
   std::vector<std::string> records;
   for (int i = 0; i < 50; ++i) {
     read_copylib(run);
-    records.push_back(shown(run.copylib_record));
-    if (is_end_of_copylib(run.copylib_record)) break;
+    records.push_back(shown(run));
+    if (is_end_of_copylib(run)) break;
   }
   return records;
 }
@@ -79,6 +85,11 @@ const std::vector<ReadCase>& byte_cases() {
        std::string(119, 'a') + "\r" + "bc\n",
        {std::string(119, 'a') + "b", end_marker}},
       {"tab, NUL and 0xFF kept", "\tA\0B\xFF\n"s, {"\tA\0B\xFF"s, end_marker}},
+      // The markers' bytes in a copylib line are still a line.
+      {"a line of 0xFF bytes is a line, not the end",
+       std::string(120, '\xff') + "\nA\n",
+       {std::string(120, '\xff'), "A", end_marker}},
+      {"a line of NUL bytes is a line", std::string(120, '\0') + "\n", {std::string(120, '\0'), end_marker}},
       {"line of 150 cut at 120, next read is the next line",
        std::string(120, 'x') + std::string(30, 'y') + "\nNEXT\n",
        {std::string(120, 'x'), "NEXT", end_marker}},
@@ -159,7 +170,7 @@ TEST(ReadCopylib, NumberedFlagSetOnlyByANumberedLine) {
   EXPECT_EQ(run.numbered_flag, flag_set);
   read_copylib(run);
   read_copylib(run);
-  EXPECT_TRUE(is_end_of_copylib(run.copylib_record));
+  EXPECT_TRUE(is_end_of_copylib(run));
   EXPECT_EQ(run.numbered_flag, flag_set);  // end of copylib leaves it as it was
 }
 
@@ -205,7 +216,7 @@ TEST(ReadCopylib, FirstZeroOneFlagClearedOnlyByTheDrop) {
   read_copylib(run);
   EXPECT_EQ(run.first_01_flag, flag_set);
   read_copylib(run);
-  EXPECT_TRUE(is_dropped_line(run.copylib_record));
+  EXPECT_TRUE(is_dropped_line(run));
   EXPECT_EQ(run.first_01_flag, flag_clear);
 }
 

@@ -21,12 +21,12 @@ void copy_record_layout(Run& run) {
   run.first_01_flag = flag_set;
   do {
     read_copylib(run);
-    if (!is_end_of_copylib(run.copylib_record) && !is_dropped_line(run.copylib_record)) {
+    if (!is_end_of_copylib(run) && !is_dropped_line(run)) {
       copy_into_cobol_record(run, run.copylib_record.view());
       if (!is_blank(run.cobol_record.view(73, 48))) run.free_format_flag = flag_set;
       write_cobol_record(run);
     }
-  } while (!is_end_of_copylib(run.copylib_record));
+  } while (!is_end_of_copylib(run));
   close_copylib(run);
   fill(run.cobol_record.span(), space);
   write_cobol_record(run);

@@ -32,6 +32,11 @@ inline std::string_view table_line(const LineTable& table, int line) {
                     copylib_line_width);
 }
 
+// What the last read of a copylib delivered. The record also holds the
+// marker's bytes (END-OF-COPYLIB all 0xFF, DROPPED-LINE all 0x00), but a
+// copylib line may hold those bytes too: only this tells them apart.
+enum class CopylibRead { line, dropped_line, end_of_copylib };
+
 // A flag is "Y" when set and a space when clear.
 inline constexpr char flag_set = 'Y';
 inline constexpr char flag_clear = ' ';
@@ -72,6 +77,7 @@ struct Run {
   Field80 copylib_path;
   Text<2> file_status_code{"00"};
   CopylibLine copylib_record = CopylibLine::filled(low_value);
+  CopylibRead copylib_read = CopylibRead::line;
   char numbered_flag = flag_clear;
   char first_01_flag = flag_clear;
 
