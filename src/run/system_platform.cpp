@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -17,37 +18,60 @@ namespace {
 
 class SystemInputFile final : public InputFile {
  public:
-  explicit SystemInputFile(std::FILE* stream) : stream_(stream) {}
+  explicit SystemInputFile(int descriptor) : descriptor_(descriptor) {}
   ~SystemInputFile() override {
-    if (stream_ != nullptr) std::fclose(stream_);
+    if (descriptor_ >= 0) ::close(descriptor_);
   }
 
   ReadResult read_line(std::string& line, std::size_t keep) override {
     line.clear();
     bool any = false;
     for (;;) {
-      const int c = getc_unlocked(stream_);
-      if (c == EOF) {
-        if (std::ferror(stream_)) return ReadResult::failure;
-        return any ? ReadResult::line : ReadResult::end_of_file;
+      if (next_ == end_) {
+        const int filled = fill();
+        if (filled < 0) return ReadResult::failure;
+        if (filled == 0) return any ? ReadResult::line : ReadResult::end_of_file;
       }
-      if (c == '\n') return ReadResult::line;
-      // Carriage returns are dropped, so bytes after the last line feed that
-      // are all carriage returns make no line.
-      if (c == '\r') continue;
-      any = true;
-      if (line.size() < keep) line.push_back(static_cast<char>(c));
+      const char* line_feed = static_cast<const char*>(std::memchr(next_, '\n', end_ - next_));
+      const char* stop = line_feed != nullptr ? line_feed : end_;
+      for (; next_ < stop; ++next_) {
+        // Carriage returns are dropped, so bytes after the last line feed
+        // that are all carriage returns make no line.
+        if (*next_ == '\r') continue;
+        any = true;
+        if (line.size() < keep) line.push_back(*next_);
+      }
+      if (line_feed != nullptr) {
+        ++next_;
+        return ReadResult::line;
+      }
     }
   }
 
   int close() override {
-    std::FILE* stream = stream_;
-    stream_ = nullptr;
-    return std::fclose(stream) == 0 ? 0 : errno;
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return ::close(descriptor) == 0 ? 0 : errno;
   }
 
  private:
-  std::FILE* stream_;
+  // Reads the next block; returns its size, 0 at the end of the file, -1 on
+  // a failure.
+  int fill() {
+    for (;;) {
+      const ssize_t count = ::read(descriptor_, buffer_, sizeof buffer_);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return -1;
+      next_ = buffer_;
+      end_ = buffer_ + count;
+      return static_cast<int>(count);
+    }
+  }
+
+  int descriptor_;
+  char buffer_[64 * 1024];
+  const char* next_ = buffer_;
+  const char* end_ = buffer_;
 };
 
 class SystemOutputFile final : public OutputFile {
@@ -132,13 +156,7 @@ std::unique_ptr<InputFile> SystemPlatform::open_input(const std::string& path, i
     ::close(descriptor);
     return nullptr;
   }
-  std::FILE* stream = ::fdopen(descriptor, "rb");
-  if (stream == nullptr) {
-    error = errno;
-    ::close(descriptor);
-    return nullptr;
-  }
-  return std::make_unique<SystemInputFile>(stream);
+  return std::make_unique<SystemInputFile>(descriptor);
 }
 
 std::unique_ptr<OutputFile> SystemPlatform::open_output(const std::string& path, int& error) {
