@@ -1,0 +1,4 @@
+       FD
+
+           CUSTOMER-FILE
+           LABEL RECORDS ARE STANDARD.

@@ -1,0 +1,4 @@
+01 A-REC.
+   05 A PIC X.
+01 B-REC.
+   05 B PIC X.

@@ -1,0 +1,6 @@
+       01  CUSTOMER-RECORD.
+           05  CUST-ID             PIC X(6).
+           05  CUST-NAME           PIC X(30).
+           05  CUST-CITY           PIC X(20).
+           05  CUST-BALANCE        PIC 9(7)V99.
+           05  FILLER              PIC X(15).

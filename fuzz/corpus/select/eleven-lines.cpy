@@ -1,0 +1,12 @@
+      *> Customer master file, keyed by customer id and by name
+           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE
+               ORGANIZATION IS INDEXED
+               ACCESS MODE IS DYNAMIC
+               RECORD KEY IS CUST-ID
+               ALTERNATE RECORD KEY IS CUST-NAME
+                   WITH DUPLICATES
+               FILE STATUS IS CUST-STATUS.
+      *> one
+      *> two
+      *> three
+      *> four

@@ -1,0 +1,77 @@
+// Fuzzes the copylib reader with the FD analysis: the input is the FD
+// copylib. An error stop is a normal outcome; a crash, a sanitizer report or
+// a broken check below is a fault. When the analysis succeeds the FD lines
+// are also written into a source.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "analysis/fd.hpp"
+#include "fuzz/source_checks.hpp"
+#include "generate/program.hpp"
+#include "support/fake_platform.hpp"
+
+namespace {
+
+using kestril::fuzzing::check;
+
+constexpr char layout_copylib[] =
+    "       01  CUSTOMER-RECORD.\n"
+    "           05  CUST-ID             PIC X(6).\n";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  kestril::testing::FakePlatform platform;
+  platform.files["FD"].assign(reinterpret_cast<const char*>(data), size);
+  platform.files["REC"] = layout_copylib;
+  kestril::Run run(platform);
+  kestril::move("LINUX", run.os_name.span());
+  kestril::move("LOAD", run.arg_run_mode.span());
+  kestril::move("FD", run.arg_fd_copylib.span());
+  kestril::move("REC", run.arg_record_copylib.span());
+  kestril::move("OUT.COB", run.arg_output_name.span());
+  kestril::move("RECORD KEY IS CUST-ID OF ISAM-FILE.", kestril::table_line(run.key_table, 1));
+
+  try {
+    kestril::analyze_fd(run);
+  } catch (const kestril::RunStop& stop) {
+    check(stop.exit_status == 8, "error stop with a status other than 8");
+    check(!run.copylib_file, "FD copylib left open after the error stop");
+    return 0;
+  }
+  check(!run.copylib_file, "FD copylib left open");
+
+  // The FD clauses are upper case, without periods or commas.
+  for (char c : run.fd_table.view()) {
+    if (c == '.' || c == ',' || (c >= 'a' && c <= 'z')) {
+      kestril::fuzzing::fail("FD table not normalised",
+                             kestril::without_trailing_spaces(run.fd_table.view()));
+    }
+  }
+
+  try {
+    kestril::generate_program(run);
+  } catch (const kestril::RunStop&) {
+    kestril::fuzzing::fail("writing the source ended the run");
+  }
+  const auto lines = kestril::fuzzing::split_lines(platform.written["OUT.COB"]);
+  kestril::fuzzing::check_source_lines(lines);
+
+  // Each non-blank FD line appears under both FD headers of the source.
+  std::string fd_text;
+  for (int line = 1; line <= kestril::fd_max_lines; ++line) {
+    fd_text += kestril::table_line(std::as_const(run.fd_table), line).substr(0, 113);
+  }
+  std::string source_text;
+  for (const std::string& line : lines) source_text += line;
+  const std::string expected = kestril::fuzzing::without_spaces(fd_text);
+  const std::string source = kestril::fuzzing::without_spaces(source_text);
+  const std::size_t first = source.find("FDSEQ-FILE" + expected + ".01SEQ-RECORD.");
+  const std::size_t second = source.find("FDISAM-FILE" + expected + ".01ISAM-RECORD.");
+  check(first != std::string::npos && second != std::string::npos,
+        "FD lines missing from the source", fd_text);
+  return 0;
+}

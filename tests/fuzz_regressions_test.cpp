@@ -1,0 +1,131 @@
+// Inputs found by the fuzz targets in fuzz/, kept as regular tests.
+//
+// The reader marks the end of a copylib with a record of 120 bytes 0xFF and a
+// dropped first 01 line with 120 bytes 0x00. A copylib line whose first 120
+// bytes are all 0xFF or all 0x00 once read as that marker, and the lines
+// after it, or a key clause, were silently lost. Such a line is an ordinary
+// line: it is copied like any other, and so fails the compile loudly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/driver.hpp"
+#include "support/fake_platform.hpp"
+
+namespace kestril::testing {
+namespace {
+
+const std::string marker_high(120, '\xff');
+const std::string marker_low(120, '\0');
+
+const std::string customer_select =
+    "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+    "               ORGANIZATION IS INDEXED\n"
+    "               RECORD KEY IS CUST-ID\n"
+    "               ALTERNATE RECORD KEY IS CUST-NAME.\n";
+const std::string customer_fd = "       FD  CUSTOMER-FILE.\n";
+
+// The generated source of a generation-only run, split into lines.
+std::vector<std::string> generate(const std::string& select, const std::string& layout) {
+  FakePlatform platform;
+  platform.files["SEL"] = select;
+  platform.files["FD"] = customer_fd;
+  platform.files["REC"] = layout;
+  const int status =
+      run_kestril(platform, {"LOAD", "in.txt", "out.dat", "SEL", "FD", "REC", "OUT.COB"});
+  EXPECT_EQ(status, 0) << platform.output;
+  std::vector<std::string> lines;
+  const std::string& source = platform.written["OUT.COB"];
+  for (std::size_t start = 0; start < source.size();) {
+    const std::size_t end = source.find('\n', start);
+    lines.push_back(source.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The lines written under the generated 01 line `record_line`, up to the
+// empty line that ends the layout copy.
+std::vector<std::string> layout_copy(const std::vector<std::string>& source,
+                                     const std::string& record_line) {
+  std::vector<std::string> copied;
+  std::size_t index = 0;
+  while (index < source.size() && source[index] != record_line) ++index;
+  for (++index; index < source.size() && !source[index].empty(); ++index) {
+    copied.push_back(source[index]);
+  }
+  return copied;
+}
+
+struct MarkerLine {
+  const char* name;
+  std::string layout;
+  std::vector<std::string> copied;
+};
+
+const MarkerLine marker_lines[] = {
+    // Found by layout_fuzz: a line of NUL bytes was left out like the dropped
+    // 01 line.
+    {"LowValuesLineIsCopied",
+     "       01  R.\n           05  A PIC X.\n" + marker_low + "\n           05  B PIC X.\n",
+     {"                  05  A PIC X.", "       " + marker_low.substr(0, 113),
+      "                  05  B PIC X."}},
+    // Before the 01 line it is no 01 line: the real 01 line is still dropped.
+    {"LowValuesLineBeforeThe01IsCopied",
+     marker_low + "\n       01  R.\n           05  A PIC X.\n",
+     {"       " + marker_low.substr(0, 113), "                  05  A PIC X."}},
+    // Carriage returns take no column.
+    {"LowValuesLineWithCarriageReturnsIsCopied",
+     "       01  R.\n\r" + marker_low + "\r\n           05  A PIC X.\n",
+     {"       " + marker_low.substr(0, 113), "                  05  A PIC X."}},
+    // A line of 0xFF bytes ended the layout: the lines after it were lost.
+    {"HighValuesLineDoesNotEndTheLayout",
+     "       01  R.\n           05  A PIC X.\n" + marker_high + "\n           05  B PIC X.\n",
+     {"                  05  A PIC X.", "       " + marker_high.substr(0, 113),
+      "                  05  B PIC X."}},
+    {"LongerHighValuesLineDoesNotEndTheLayout",
+     "       01  R.\n           05  A PIC X.\n" + marker_high + marker_high + "\n05 B PIC X.\n",
+     {"                  05  A PIC X.", "       " + marker_high.substr(0, 113),
+      "       05 B PIC X."}},
+    {"ShorterLowValuesLineIsCopied",
+     "       01  R.\n" + std::string(119, '\0') + "\n",
+     {"       " + std::string(113, '\0')}},
+};
+
+class MarkerLineTest : public ::testing::TestWithParam<MarkerLine> {};
+
+TEST_P(MarkerLineTest, LayoutCopiesUnderBothRecordsHoldTheSameLines) {
+  const MarkerLine& c = GetParam();
+  const std::vector<std::string> source = generate(customer_select, c.layout);
+  EXPECT_EQ(layout_copy(source, "       01  SEQ-RECORD."), c.copied);
+  EXPECT_EQ(layout_copy(source, "       01  ISAM-RECORD."), c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzRegressions, MarkerLineTest, ::testing::ValuesIn(marker_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same line in a SELECT copylib ended the statement there, and the
+// generated indexed file lacked the key clause after it.
+TEST(FuzzRegressions, HighValuesLineDoesNotEndTheSelectStatement) {
+  const std::string select =
+      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+      "               ORGANIZATION IS INDEXED\n"
+      "               RECORD KEY IS CUST-ID\n" +
+      marker_high + "\n               ALTERNATE RECORD KEY IS CUST-NAME.\n";
+  const std::vector<std::string> source = generate(select, "       01  R.\n");
+  std::string key_lines;
+  std::size_t index = 0;
+  while (index < source.size() && source[index] != "                  ACCESS MODE IS DYNAMIC") {
+    ++index;
+  }
+  for (++index; index < source.size() && !source[index].empty(); ++index) {
+    key_lines += source[index] + "\n";
+  }
+  EXPECT_EQ(key_lines,
+            "                  RECORD KEY IS CUST-ID OF ISAM-FILE\n"
+            "                  ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE.\n");
+}
+
+}  // namespace
+}  // namespace kestril::testing
