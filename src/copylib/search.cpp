@@ -59,12 +59,13 @@ void locate_copylib(Run& run) {
   if (opened(run)) return;
   build_place(run, run.cob_copy_dir_value);
   try_open_copylib(run);
-  if (!opened(run)) {
-    const std::string not_found =
-        "Error: copylib file not found! " + std::string(run.copylib_name.view());
-    const std::string status = "FILE-STATUS-CODE=" + std::string(run.file_status_code.view());
-    error_stop(run, {not_found, status});
-  }
+  if (!opened(run)) copylib_not_found(run, run.copylib_name);
+}
+
+void copylib_not_found(Run& run, const Field80& name) {
+  const std::string not_found = "Error: copylib file not found! " + std::string(name.view());
+  const std::string status = "FILE-STATUS-CODE=" + std::string(run.file_status_code.view());
+  error_stop(run, {not_found, status});
 }
 
 void locate_record_copylib(Run& run) {

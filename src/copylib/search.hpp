@@ -20,6 +20,10 @@ void locate_copylib(Run& run);
 // is open and `copylib_path` holds the form that opened.
 void try_open_copylib(Run& run);
 
+// Ends the run with the not-found error for `name` and the status of the
+// last open tried.
+[[noreturn]] void copylib_not_found(Run& run, const Field80& name);
+
 // Resolves `arg_record_copylib` into the path it opens under, and closes it.
 void locate_record_copylib(Run& run);
 

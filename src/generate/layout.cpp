@@ -3,6 +3,7 @@
 #include <string>
 
 #include "copylib/reader.hpp"
+#include "copylib/search.hpp"
 #include "generate/program.hpp"
 #include "run/driver.hpp"
 
@@ -12,12 +13,7 @@ void copy_record_layout(Run& run) {
   run.copylib_path = run.arg_record_copylib;
   open_copylib(run);
   run.numbered_flag = flag_clear;
-  if (run.file_status_code.view() != "00") {
-    const std::string not_found =
-        "Error: copylib file not found! " + std::string(run.copylib_path.view());
-    const std::string status = "FILE-STATUS-CODE=" + std::string(run.file_status_code.view());
-    error_stop(run, {not_found, status});
-  }
+  if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
   run.first_01_flag = flag_set;
   do {
     read_copylib(run);
