@@ -46,7 +46,6 @@ std::size_t line_count(const std::string& content) {
   return count;
 }
 
-
 bool same_lines(const std::vector<std::string>& a, std::size_t a_from,
                 const std::vector<std::string>& b, std::size_t b_from, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {

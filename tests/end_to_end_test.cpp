@@ -92,8 +92,8 @@ void expect_loaded(const TempDir& dir, const std::vector<std::string>& records) 
   dir.write("cust.txt", as_text_file(records));
   const Outcome outcome = run_job(dir, "LOAD", "cust.txt", "cust.dat");
   const std::string count = std::to_string(records.size());
-  EXPECT_EQ(outcome.out, job_output(std::string(7 - count.size(), '0') + count, "loaded to",
-                                    "cust.dat"));
+  EXPECT_EQ(outcome.out,
+            job_output(std::string(7 - count.size(), '0') + count, "loaded to", "cust.dat"));
   EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
 }
 

@@ -216,9 +216,8 @@ TEST(Faults, OutputNamingTheLayoutCopylibIsRefusedAndTheCopylibKept) {
     Workspace workspace;
     const Outcome outcome =
         run_kestril_binary(workspace.dir().path(), with(customer_arguments, 7, output));
-    EXPECT_EQ(outcome.out,
-              banner() + framed({"Error: output file is the record layout copylib! " +
-                                 padded(output)}))
+    EXPECT_EQ(outcome.out, banner() + framed({"Error: output file is the record layout copylib! " +
+                                              padded(output)}))
         << output;
     EXPECT_EQ(outcome.exit_status, 8) << output;
     EXPECT_EQ(workspace.dir().read("CUSTREC.cpy"), customer_layout) << output;

@@ -8,8 +8,8 @@ namespace kestril {
 
 void open_copylib(Run& run) {
   int error = 0;
-  run.copylib_file = run.platform.open_input(
-      std::string(without_trailing_spaces(run.copylib_path.view())), error);
+  run.copylib_file =
+      run.platform.open_input(std::string(without_trailing_spaces(run.copylib_path.view())), error);
   run.file_status_code = file_status_for(run.copylib_file ? 0 : error, OpenMode::input);
 }
 

@@ -26,6 +26,8 @@ void read_copylib(Run& run);
 inline bool is_end_of_copylib(const Run& run) {
   return run.copylib_read == CopylibRead::end_of_copylib;
 }
-inline bool is_dropped_line(const Run& run) { return run.copylib_read == CopylibRead::dropped_line; }
+inline bool is_dropped_line(const Run& run) {
+  return run.copylib_read == CopylibRead::dropped_line;
+}
 
 }  // namespace kestril

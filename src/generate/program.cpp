@@ -36,7 +36,8 @@ void write_built(Run& run, std::initializer_list<Piece> pieces) {
 void write_key_lines(Run& run) {
   const std::string indent(key_indent, space);
   for (int key_index = 1; key_index <= select_max_lines; ++key_index) {
-    std::string_view remaining = without_trailing_spaces(table_line(std::as_const(run.key_table), key_index));
+    std::string_view remaining =
+        without_trailing_spaces(table_line(std::as_const(run.key_table), key_index));
     while (!remaining.empty()) {
       std::string_view piece = remaining;
       remaining = {};
@@ -93,8 +94,9 @@ void generate_program(Run& run) {
   if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
   // Creating the source over the record layout copylib would empty the
   // layout before it is copied: the program written would have no record.
-  if (run.platform.is_same_file(std::string(without_trailing_spaces(run.cobol_file_name.view())),
-                                std::string(without_trailing_spaces(run.arg_record_copylib.view())))) {
+  if (run.platform.is_same_file(
+          std::string(without_trailing_spaces(run.cobol_file_name.view())),
+          std::string(without_trailing_spaces(run.arg_record_copylib.view())))) {
     error_stop(run, {"Error: output file is the record layout copylib! " +
                      std::string(run.cobol_file_name.view())});
   }

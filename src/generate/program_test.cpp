@@ -89,15 +89,14 @@ TEST_P(GoldenRun, WritesTheGoldenSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Copylibs, GoldenRun,
-    ::testing::Values(
-        GoldenCase{"Worked",
-                   {"APPEND", "in.txt", "out.dat", "worked-select.cpy", "worked-fd.cpy",
-                    "worked-layout.cpy", "OUT.COB"},
-                   "worked.cob"},
-        GoldenCase{"LongKeys",
-                   {"DUMP", "in.dat", "out.txt", "long-key-select.cpy", "NOFD",
-                    "long-key-layout.cpy", "OUT.COB"},
-                   "long-key.cob"}),
+    ::testing::Values(GoldenCase{"Worked",
+                                 {"APPEND", "in.txt", "out.dat", "worked-select.cpy",
+                                  "worked-fd.cpy", "worked-layout.cpy", "OUT.COB"},
+                                 "worked.cob"},
+                      GoldenCase{"LongKeys",
+                                 {"DUMP", "in.dat", "out.txt", "long-key-select.cpy", "NOFD",
+                                  "long-key-layout.cpy", "OUT.COB"},
+                                 "long-key.cob"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GenerateProgram, BlankKeyLinesAnywhereGiveNoLine) {
@@ -172,9 +171,8 @@ TEST(CopyRecordLayout, LayoutGoneSinceItWasLocatedStopsTheRun) {
   Generation generation("LOAD");
   generation.platform.files.erase("LAYOUT");
   EXPECT_THROW(generate_program(generation.run), RunStop);
-  EXPECT_EQ(generation.platform.output,
-            " \nError: copylib file not found! LAYOUT" + std::string(74, ' ') +
-                "\nFILE-STATUS-CODE=35\n \n");
+  EXPECT_EQ(generation.platform.output, " \nError: copylib file not found! LAYOUT" +
+                                            std::string(74, ' ') + "\nFILE-STATUS-CODE=35\n \n");
   EXPECT_EQ(generation.run.return_code, 8);
   const std::string source = generation.source();
   EXPECT_TRUE(source.ends_with("       01  SEQ-RECORD.\n")) << source;

@@ -100,7 +100,8 @@ class SystemOutputFile final : public OutputFile {
   int flush() {
     std::size_t written = 0;
     while (written < buffer_.size()) {
-      const ssize_t count = ::write(descriptor_, buffer_.data() + written, buffer_.size() - written);
+      const ssize_t count =
+          ::write(descriptor_, buffer_.data() + written, buffer_.size() - written);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
         const int error = errno;

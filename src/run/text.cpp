@@ -74,7 +74,8 @@ void replace_all(std::span<char> field, std::string_view pattern, std::string_vi
   const std::string_view view(field.data(), field.size());
   for (auto found = view.find(pattern); found != std::string_view::npos;
        found = view.find(pattern, found + pattern.size())) {
-    std::copy(replacement.begin(), replacement.end(), field.begin() + static_cast<std::ptrdiff_t>(found));
+    std::copy(replacement.begin(), replacement.end(),
+              field.begin() + static_cast<std::ptrdiff_t>(found));
   }
 }
 
@@ -82,7 +83,8 @@ void replace_first(std::span<char> field, std::string_view pattern, std::string_
   const std::string_view view(field.data(), field.size());
   const auto found = view.find(pattern);
   if (found == std::string_view::npos) return;
-  std::copy(replacement.begin(), replacement.end(), field.begin() + static_cast<std::ptrdiff_t>(found));
+  std::copy(replacement.begin(), replacement.end(),
+            field.begin() + static_cast<std::ptrdiff_t>(found));
 }
 
 void upper_case(std::span<char> field) {

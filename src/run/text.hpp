@@ -83,7 +83,8 @@ struct Piece {
 // A pointer outside 1..width writes nothing. Characters that do not fit are
 // dropped along with every later piece. Target positions not written keep
 // their content.
-void concatenate(std::span<char> target, std::int16_t& pointer, std::initializer_list<Piece> pieces);
+void concatenate(std::span<char> target, std::int16_t& pointer,
+                 std::initializer_list<Piece> pieces);
 // Concatenate without a pointer: from position 1.
 void concatenate(std::span<char> target, std::initializer_list<Piece> pieces);
 

@@ -83,13 +83,11 @@ inline Outcome run_shell(const std::filesystem::path& directory, const std::stri
   for (const char* name : {"OS", "COBCPY", "COB_COPY_DIR"}) environment.try_emplace(name, "");
   const TempDir scratch_dir;
   const std::filesystem::path& scratch = scratch_dir.path();
-  {
-    std::ofstream(scratch / "stdin", std::ios::binary) << input;
-  }
+  { std::ofstream(scratch / "stdin", std::ios::binary) << input; }
   std::string script = "cd " + shell_quote(directory.string()) + " && ";
   for (const auto& [name, value] : environment) {
-    script += value.empty() ? "unset " + name + "; "
-                            : "export " + name + "=" + shell_quote(value) + "; ";
+    script +=
+        value.empty() ? "unset " + name + "; " : "export " + name + "=" + shell_quote(value) + "; ";
   }
   script += "( " + command + " ) <" + shell_quote((scratch / "stdin").string()) + " >" +
             shell_quote((scratch / "stdout").string()) + " 2>" +
