@@ -11,28 +11,18 @@
 #include "analysis/fd.hpp"
 #include "fuzz/source_checks.hpp"
 #include "generate/program.hpp"
-#include "support/fake_platform.hpp"
 
 namespace {
 
 using kestril::fuzzing::check;
 
-constexpr char layout_copylib[] =
-    "       01  CUSTOMER-RECORD.\n"
-    "           05  CUST-ID             PIC X(6).\n";
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kestril::testing::FakePlatform platform;
-  platform.files["FD"].assign(reinterpret_cast<const char*>(data), size);
-  platform.files["REC"] = layout_copylib;
-  kestril::Run run(platform);
-  kestril::move("LINUX", run.os_name.span());
-  kestril::move("LOAD", run.arg_run_mode.span());
+  kestril::fuzzing::AnalysisRun analysis(data, size, "FD");
+  kestril::testing::FakePlatform& platform = analysis.platform;
+  kestril::Run& run = analysis.run;
   kestril::move("FD", run.arg_fd_copylib.span());
-  kestril::move("REC", run.arg_record_copylib.span());
-  kestril::move("OUT.COB", run.arg_output_name.span());
   kestril::move("RECORD KEY IS CUST-ID OF ISAM-FILE.", kestril::table_line(run.key_table, 1));
 
   try {

@@ -2,13 +2,36 @@
 // and aborts, which the fuzzer reports as a crash with the input that caused it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "run/run.hpp"
+#include "support/fake_platform.hpp"
+
 namespace kestril::fuzzing {
+
+// A LOAD run whose analysis reads the fuzz input as the copylib `name`, with
+// a small valid record layout, writing its source to OUT.COB.
+struct AnalysisRun {
+  AnalysisRun(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    platform.files[name].assign(reinterpret_cast<const char*>(data), size);
+    platform.files["REC"] =
+        "       01  CUSTOMER-RECORD.\n"
+        "           05  CUST-ID             PIC X(6).\n";
+    move("LINUX", run.os_name.span());
+    move("LOAD", run.arg_run_mode.span());
+    move("REC", run.arg_record_copylib.span());
+    move("OUT.COB", run.arg_output_name.span());
+  }
+
+  testing::FakePlatform platform;
+  Run run{platform};
+};
 
 [[noreturn]] inline void fail(std::string_view what, std::string_view detail = {}) {
   std::fprintf(stderr, "check failed: %.*s\n", static_cast<int>(what.size()), what.data());
