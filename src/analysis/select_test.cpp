@@ -82,7 +82,7 @@ const ScanCase scan_cases[] = {
     {"DuplicatesTwoSpacesAfterTheKeyAreSkipped",
      {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
      {"RECORD KEY IS CUST-ID OF ISAM-FILE."}},
-    {"DuplicatesOnTheKeysLineLandAfterTheQualifier",
+    {"DuplicatesOnTheKeysLineStandBeforeTheQualifier",
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES")},
      {"ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES OF ISAM-FILE."}},
     // The clause ends in column 110; the scan resumes at column 18 of the
