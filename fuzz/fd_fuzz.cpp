@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/fd.hpp"
 #include "fuzz/source_checks.hpp"
-#include "generate/program.hpp"
 
 namespace {
 
@@ -20,19 +20,11 @@ using kestril::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kestril::fuzzing::AnalysisRun analysis(data, size, "FD");
-  kestril::testing::FakePlatform& platform = analysis.platform;
   kestril::Run& run = analysis.run;
   kestril::move("FD", run.arg_fd_copylib.span());
   kestril::move("RECORD KEY IS CUST-ID OF ISAM-FILE.", kestril::table_line(run.key_table, 1));
 
-  try {
-    kestril::analyze_fd(run);
-  } catch (const kestril::RunStop& stop) {
-    check(stop.exit_status == 8, "error stop with a status other than 8");
-    check(!run.copylib_file, "FD copylib left open after the error stop");
-    return 0;
-  }
-  check(!run.copylib_file, "FD copylib left open");
+  if (!analysis.analyse(kestril::analyze_fd)) return 0;
 
   // The FD clauses are upper case, without periods or commas.
   for (char c : run.fd_table.view()) {
@@ -42,13 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  try {
-    kestril::generate_program(run);
-  } catch (const kestril::RunStop&) {
-    kestril::fuzzing::fail("writing the source ended the run");
-  }
-  const auto lines = kestril::fuzzing::split_lines(platform.written["OUT.COB"]);
-  kestril::fuzzing::check_source_lines(lines);
+  const std::vector<std::string> lines = analysis.generate();
 
   // Each non-blank FD line appears under both FD headers of the source.
   std::string fd_text;

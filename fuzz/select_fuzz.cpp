@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/select.hpp"
 #include "fuzz/source_checks.hpp"
-#include "generate/program.hpp"
 
 namespace {
 
@@ -19,18 +19,10 @@ using kestril::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kestril::fuzzing::AnalysisRun analysis(data, size, "SEL");
-  kestril::testing::FakePlatform& platform = analysis.platform;
   kestril::Run& run = analysis.run;
   kestril::move("SEL", run.arg_select_copylib.span());
 
-  try {
-    kestril::analyze_select(run);
-  } catch (const kestril::RunStop& stop) {
-    check(stop.exit_status == 8, "error stop with a status other than 8");
-    check(!run.copylib_file, "SELECT copylib left open after the error stop");
-    return 0;
-  }
-  check(!run.copylib_file, "SELECT copylib left open");
+  if (!analysis.analyse(kestril::analyze_select)) return 0;
 
   // The key table ends with the one period of the SELECT entry: the copylib's
   // own periods were made spaces before the key clauses were taken.
@@ -38,13 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!keys.empty() && keys.back() == '.', "key table does not end with a period", keys);
   check(keys.find('.') == keys.size() - 1, "key table holds a second period", keys);
 
-  try {
-    kestril::generate_program(run);
-  } catch (const kestril::RunStop&) {
-    kestril::fuzzing::fail("writing the source ended the run");
-  }
-  const auto lines = kestril::fuzzing::split_lines(platform.written["OUT.COB"]);
-  kestril::fuzzing::check_source_lines(lines);
+  const std::vector<std::string> lines = analysis.generate();
 
   // The key lines follow the ACCESS MODE line up to the next empty line; a
   // clause too long for one line is continued, never cut short.

@@ -10,28 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/program.hpp"
 #include "run/run.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril::fuzzing {
-
-// A LOAD run whose analysis reads the fuzz input as the copylib `name`, with
-// a small valid record layout, writing its source to OUT.COB.
-struct AnalysisRun {
-  AnalysisRun(const std::uint8_t* data, std::size_t size, const std::string& name) {
-    platform.files[name].assign(reinterpret_cast<const char*>(data), size);
-    platform.files["REC"] =
-        "       01  CUSTOMER-RECORD.\n"
-        "           05  CUST-ID             PIC X(6).\n";
-    move("LINUX", run.os_name.span());
-    move("LOAD", run.arg_run_mode.span());
-    move("REC", run.arg_record_copylib.span());
-    move("OUT.COB", run.arg_output_name.span());
-  }
-
-  testing::FakePlatform platform;
-  Run run{platform};
-};
 
 [[noreturn]] inline void fail(std::string_view what, std::string_view detail = {}) {
   std::fprintf(stderr, "check failed: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -78,5 +61,50 @@ inline std::string without_spaces(std::string_view text) {
   }
   return kept;
 }
+
+// A LOAD run whose analysis reads the fuzz input as the copylib `name`, with
+// a small valid record layout, writing its source to OUT.COB.
+struct AnalysisRun {
+  AnalysisRun(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    platform.files[name].assign(reinterpret_cast<const char*>(data), size);
+    platform.files["REC"] =
+        "       01  CUSTOMER-RECORD.\n"
+        "           05  CUST-ID             PIC X(6).\n";
+    move("LINUX", run.os_name.span());
+    move("LOAD", run.arg_run_mode.span());
+    move("REC", run.arg_record_copylib.span());
+    move("OUT.COB", run.arg_output_name.span());
+  }
+
+  // Runs `analysis`; false when it ended the run with its error stop, which
+  // is a normal outcome. Either way the copylib is closed again.
+  bool analyse(void (*analysis)(Run&)) {
+    try {
+      analysis(run);
+    } catch (const RunStop& stop) {
+      check(stop.exit_status == 8, "error stop with a status other than 8");
+      check(!run.copylib_file, "copylib left open after the error stop");
+      return false;
+    }
+    check(!run.copylib_file, "copylib left open");
+    return true;
+  }
+
+  // Writes the source and returns its lines, each of the shape every line
+  // of a generated source has.
+  std::vector<std::string> generate() {
+    try {
+      generate_program(run);
+    } catch (const RunStop&) {
+      fail("writing the source ended the run");
+    }
+    std::vector<std::string> lines = split_lines(platform.written["OUT.COB"]);
+    check_source_lines(lines);
+    return lines;
+  }
+
+  testing::FakePlatform platform;
+  Run run{platform};
+};
 
 }  // namespace kestril::fuzzing

@@ -47,15 +47,22 @@ std::vector<std::string> read_all(Run& run) {
   return records;
 }
 
-std::vector<std::string> read_copylib_text(const std::string& content, bool first_01 = false) {
+// A copylib held in memory, open for reading.
+struct OpenCopylibText {
+  explicit OpenCopylibText(const std::string& content) {
+    platform.files["LIB"] = content;
+    run.copylib_path = Field80("LIB");
+    open_copylib(run);
+    EXPECT_EQ(run.file_status_code.view(), "00");
+  }
   FakePlatform platform;
-  platform.files["LIB"] = content;
-  kestril::Run run(platform);
-  run.copylib_path = Field80("LIB");
-  open_copylib(run);
-  EXPECT_EQ(run.file_status_code.view(), "00");
-  run.first_01_flag = first_01 ? flag_set : flag_clear;
-  return read_all(run);
+  kestril::Run run{platform};
+};
+
+std::vector<std::string> read_copylib_text(const std::string& content, bool first_01 = false) {
+  OpenCopylibText copylib(content);
+  copylib.run.first_01_flag = first_01 ? flag_set : flag_clear;
+  return read_all(copylib.run);
 }
 
 // Columns 1-6, 7 and 8 on of a numbered line.
@@ -161,11 +168,8 @@ TEST(ReadCopylib, NumberedLinesAreReducedToTheProgramText) {
 }
 
 TEST(ReadCopylib, NumberedFlagSetOnlyByANumberedLine) {
-  FakePlatform platform;
-  platform.files["LIB"] = "       01  A.\n000100 01  B.\n       05  C.\n";
-  kestril::Run run(platform);
-  run.copylib_path = Field80("LIB");
-  open_copylib(run);
+  OpenCopylibText copylib("       01  A.\n000100 01  B.\n       05  C.\n");
+  kestril::Run& run = copylib.run;
   read_copylib(run);
   EXPECT_EQ(run.numbered_flag, flag_clear);
   read_copylib(run);
@@ -209,11 +213,8 @@ TEST(ReadCopylib, FirstZeroOneLineOfALayoutIsDropped) {
 }
 
 TEST(ReadCopylib, FirstZeroOneFlagClearedOnlyByTheDrop) {
-  FakePlatform platform;
-  platform.files["LIB"] = "       05  A.\n       01  B.\n";
-  kestril::Run run(platform);
-  run.copylib_path = Field80("LIB");
-  open_copylib(run);
+  OpenCopylibText copylib("       05  A.\n       01  B.\n");
+  kestril::Run& run = copylib.run;
   run.first_01_flag = flag_set;
   read_copylib(run);
   EXPECT_EQ(run.first_01_flag, flag_set);

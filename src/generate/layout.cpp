@@ -1,11 +1,8 @@
 #include "generate/layout.hpp"
 
-#include <string>
-
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "generate/program.hpp"
-#include "run/driver.hpp"
 
 namespace kestril {
 
