@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/source_checks.hpp"
-#include "run/driver.hpp"
+#include "driver.hpp"
 #include "support/fake_platform.hpp"
 
 namespace {

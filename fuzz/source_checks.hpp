@@ -12,6 +12,7 @@
 
 #include "generate/program.hpp"
 #include "run/run.hpp"
+#include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril::fuzzing {

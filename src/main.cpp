@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "run/driver.hpp"
+#include "driver.hpp"
 #include "run/system_platform.hpp"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "run/driver.hpp"
+#include "driver.hpp"
+#include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 #include "support/binary.hpp"
 
 namespace kestril {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 #include "support/line_table.hpp"
 

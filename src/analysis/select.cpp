@@ -5,7 +5,7 @@
 
 #include "analysis/statement_table.hpp"
 #include "copylib/search.hpp"
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 
 namespace kestril {
 namespace {

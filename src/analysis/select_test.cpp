@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "run/driver.hpp"
+#include "driver.hpp"
 #include "support/binary.hpp"
+#include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 #include "support/line_table.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "copylib/reader.hpp"
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 
 namespace kestril {
 

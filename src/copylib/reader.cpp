@@ -5,12 +5,52 @@
 #include "run/file_status.hpp"
 
 namespace kestril {
+namespace {
+
+// Bytes read from the copylib at a time: the reader streams, whatever the
+// copylib's length.
+constexpr std::size_t copylib_block_size = 64 * 1024;
+
+enum class LineRead { line, end_of_file, failure };
+
+// The next line of the open copylib: the bytes up to a line feed, or up to
+// the end of the file for a last line without one. Carriage returns are no
+// part of a line: they are dropped wherever they stand. Of the remaining
+// bytes the first 120 go to `line`; the rest of the line is read and
+// discarded.
+LineRead take_line(Run& run, std::string& line) {
+  CopylibBlock& block = run.copylib_block;
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (block.next == block.end) {
+      if (block.bytes.empty()) block.bytes.resize(copylib_block_size);
+      const long count = run.copylib_file->read(block.bytes);
+      if (count < 0) return LineRead::failure;
+      if (count == 0) return any ? LineRead::line : LineRead::end_of_file;
+      block.next = 0;
+      block.end = static_cast<std::size_t>(count);
+    }
+    while (block.next < block.end) {
+      const char byte = block.bytes[block.next++];
+      if (byte == '\n') return LineRead::line;
+      // Carriage returns are dropped, so bytes after the last line feed that
+      // are all carriage returns make no line.
+      if (byte == '\r') continue;
+      any = true;
+      if (line.size() < static_cast<std::size_t>(copylib_line_width)) line.push_back(byte);
+    }
+  }
+}
+
+}  // namespace
 
 void open_copylib(Run& run) {
   int error = 0;
   run.copylib_file =
       run.platform.open_input(std::string(without_trailing_spaces(run.copylib_path.view())), error);
   run.file_status_code = file_status_for(run.copylib_file ? 0 : error, OpenMode::input);
+  run.copylib_block.next = run.copylib_block.end = 0;
 }
 
 void close_copylib(Run& run) {
@@ -22,11 +62,11 @@ void close_copylib(Run& run) {
 
 void read_copylib(Run& run) {
   std::string line;
-  const ReadResult result = run.copylib_file->read_line(line, copylib_line_width);
-  if (result != ReadResult::line) {
+  const LineRead result = take_line(run, line);
+  if (result != LineRead::line) {
     // A copylib that cannot be read further ends like one that has no line
     // left, so that no read loop can go on for ever.
-    run.file_status_code = Text<2>(result == ReadResult::end_of_file ? "10" : "30");
+    run.file_status_code = Text<2>(result == LineRead::end_of_file ? "10" : "30");
     fill(run.copylib_record.span(), high_value);
     run.copylib_read = CopylibRead::end_of_copylib;
     return;

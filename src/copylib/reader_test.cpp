@@ -49,8 +49,9 @@ std::vector<std::string> read_all(Run& run) {
 
 // A copylib held in memory, open for reading.
 struct OpenCopylibText {
-  explicit OpenCopylibText(const std::string& content) {
+  explicit OpenCopylibText(const std::string& content, std::size_t block_size = 5) {
     platform.files["LIB"] = content;
+    platform.input_block_size = block_size;
     run.copylib_path = Field80("LIB");
     open_copylib(run);
     EXPECT_EQ(run.file_status_code.view(), "00");
@@ -110,9 +111,14 @@ const std::vector<ReadCase>& byte_cases() {
   return cases;
 }
 
+// The file in memory gives its bytes in blocks of one byte, of a few and of
+// more than any line, so that lines and their line ends fall across blocks.
 TEST(ReadCopylib, LineBytesFromTheFileInMemory) {
-  for (const ReadCase& c : byte_cases()) {
-    EXPECT_EQ(read_copylib_text(c.content), c.records) << c.name;
+  for (const std::size_t block_size : {1, 5, 64 * 1024}) {
+    for (const ReadCase& c : byte_cases()) {
+      OpenCopylibText copylib(c.content, block_size);
+      EXPECT_EQ(read_all(copylib.run), c.records) << c.name << ", blocks of " << block_size;
+    }
   }
 }
 
@@ -228,14 +234,15 @@ TEST(ReadCopylib, SelectAndFdCopylibsNeverYieldADroppedLine) {
             (std::vector<std::string>{"       01  CUST-REC.", "01 X.", end_marker}));
 }
 
-// A file that gives some lines and then fails for good.
+// A file that gives some lines, one a read, and then fails for good.
 class FailingInput final : public InputFile {
  public:
   explicit FailingInput(int good_lines) : good_lines_(good_lines) {}
-  ReadResult read_line(std::string& line, std::size_t) override {
+  long read(std::span<char> buffer) override {
     ++reads;
-    line = "       05  PART-READ.";
-    return reads <= good_lines_ ? ReadResult::line : ReadResult::failure;
+    if (reads > good_lines_) return -1;
+    constexpr std::string_view line = "       05  PART-READ.\n";
+    return static_cast<long>(line.copy(buffer.data(), line.size()));
   }
   int close() override { return 0; }
   int reads = 0;

@@ -1,7 +1,7 @@
 #include "copylib/search.hpp"
 
 #include "copylib/reader.hpp"
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 
 namespace kestril {
 namespace {
@@ -30,8 +30,6 @@ constexpr ExtensionTrial extension_trials[] = {
 };
 
 }  // namespace
-
-bool is_linux(const Run& run) { return equals(run.os_name.view(), "LINUX"); }
 
 void try_open_copylib(Run& run) {
   if (is_linux(run)) replace_all(run.copylib_path.span(), "\\", "/");

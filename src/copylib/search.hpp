@@ -7,10 +7,6 @@
 
 namespace kestril {
 
-// True when `os_name` is exactly LINUX (then "\" becomes "/" and the
-// lower-case extensions are tried too).
-bool is_linux(const Run& run);
-
 // Searches for `copylib_name`. Returns with COPYLIB-FILE open on the path in
 // `copylib_path`, or ends the run with the not-found error.
 void locate_copylib(Run& run);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "copylib/reader.hpp"
+#include "run/stop.hpp"
 #include "run/system_platform.hpp"
 #include "support/binary.hpp"
 #include "support/fake_platform.hpp"
@@ -279,36 +280,9 @@ TEST(LocateCopylib, ClearsTheNumberedFlag) {
   EXPECT_EQ(search.run.numbered_flag, flag_clear);
 }
 
-// Real files through the system platform; the console and the environment
-// held in memory, and every path opened recorded.
-class RealFiles final : public Platform {
- public:
-  std::string output;
-  Paths opened_for_input;
-
-  std::optional<std::string> get_environment(const std::string&) override { return {}; }
-  void set_environment(const std::string&, const std::string&) override {}
-  void unset_environment(const std::string&) override {}
-  void write_output(std::string_view bytes) override { output.append(bytes); }
-  void write_error(std::string_view bytes) override { output.append(bytes); }
-  void flush_output() override {}
-  std::unique_ptr<InputFile> open_input(const std::string& path, int& error) override {
-    opened_for_input.push_back(path);
-    return system_.open_input(path, error);
-  }
-  std::unique_ptr<OutputFile> open_output(const std::string&, int& error) override {
-    error = EROFS;
-    return nullptr;
-  }
-  bool is_on_path(const std::string&) override { return false; }
-  int run_command(const std::string&) override { return 127; }
-
- private:
-  SystemPlatform system_;
-};
-
 TEST(LocateCopylib, BlankNameDoesNotFindTheRootDirectory) {
-  RealFiles platform;
+  FakePlatform platform;
+  platform.real_files = true;  // the root directory and a temporary directory, as they are
   Search search(platform, "LINUX", "", "");
   search.locate("");
   ASSERT_GE(platform.opened_for_input.size(), 8u);
@@ -324,7 +298,8 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   dir.write("CUSTREC.cpy", "       01  CUST-REC.\n");
   const std::string name = (dir / "CUSTREC").string();
   ASSERT_LE(name.size(), 70u);
-  RealFiles platform;
+  FakePlatform platform;
+  platform.real_files = true;  // the root directory and a temporary directory, as they are
   kestril::Run run(platform);
   run.os_name = Text<20>("LINUX");
   run.copylib_name = Field80(name);

@@ -1,7 +1,6 @@
 #include "generate/handoff.hpp"
 
-#include "copylib/search.hpp"
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 
 namespace kestril {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "generate/program.hpp"
-#include "run/driver.hpp"
+#include "run/stop.hpp"
 #include "support/binary.hpp"
 #include "support/fake_platform.hpp"
 
@@ -23,72 +23,11 @@ namespace {
 using testing::FakePlatform;
 using testing::TempDir;
 
-// Forwards every call to a FakePlatform and notes, in the order they happen,
-// the exports, the opening and closing of output files, the flushes of the
-// console and the commands run.
-class EventLog final : public Platform {
- public:
-  explicit EventLog(FakePlatform& fake) : fake_(fake) {}
-  std::vector<std::string> events;
-
-  std::optional<std::string> get_environment(const std::string& name) override {
-    return fake_.get_environment(name);
-  }
-  void set_environment(const std::string& name, const std::string& value) override {
-    events.push_back("set " + name + "=" + value);
-    fake_.set_environment(name, value);
-  }
-  void unset_environment(const std::string& name) override {
-    events.push_back("unset " + name);
-    fake_.unset_environment(name);
-  }
-  void write_output(std::string_view bytes) override { fake_.write_output(bytes); }
-  void write_error(std::string_view bytes) override { fake_.write_error(bytes); }
-  void flush_output() override {
-    events.push_back("flush");
-    fake_.flush_output();
-  }
-  std::unique_ptr<InputFile> open_input(const std::string& path, int& error) override {
-    return fake_.open_input(path, error);
-  }
-  std::unique_ptr<OutputFile> open_output(const std::string& path, int& error) override {
-    events.push_back("open " + path);
-    auto file = fake_.open_output(path, error);
-    if (!file) return file;
-    return std::make_unique<NotedClose>(std::move(file), events, path);
-  }
-  bool is_on_path(const std::string& name) override { return fake_.is_on_path(name); }
-  int run_command(const std::string& command) override {
-    events.push_back("run " + command);
-    return fake_.run_command(command);
-  }
-
- private:
-  class NotedClose final : public OutputFile {
-   public:
-    NotedClose(std::unique_ptr<OutputFile> file, std::vector<std::string>& events, std::string path)
-        : file_(std::move(file)), events_(events), path_(std::move(path)) {}
-    int write_line(std::string_view line) override { return file_->write_line(line); }
-    int close() override {
-      events_.push_back("close " + path_);
-      return file_->close();
-    }
-
-   private:
-    std::unique_ptr<OutputFile> file_;
-    std::vector<std::string>& events_;
-    std::string path_;
-  };
-
-  FakePlatform& fake_;
-};
-
 // A run ready for generation, as the analyses leave it, on LINUX without a
 // COBC on the PATH.
 struct Generation {
   FakePlatform fake;
-  EventLog log{fake};
-  Run run{log};
+  Run run{fake};
 
   Generation(std::string_view seq_path, std::string_view isam_path,
              std::string_view output_name = "") {
@@ -113,7 +52,7 @@ TEST(HandOff, ExportsComeBeforeTheSourceIsOpenedAndTheCommandAfterItIsClosed) {
                                              "close KESTRILX.COB",
                                              "flush",
                                              "run " + fixed_cobc};
-  EXPECT_EQ(generation.log.events, expected);
+  EXPECT_EQ(generation.fake.events, expected);
 }
 
 // The export happens also when no command is run.
@@ -140,7 +79,7 @@ TEST(HandOff, ExportsOnlyTrailingSpacesRemovedAndUnsetsForABlankPath) {
     generation.fake.environment["SEQ_PATH_NAME"] = "stale.txt";
     generation.fake.environment["ISAM_PATH_NAME"] = "stale.dat";
     generate_program(generation.run);
-    EXPECT_EQ(generation.log.events, c.events) << c.name;
+    EXPECT_EQ(generation.fake.events, c.events) << c.name;
     const auto& environment = generation.fake.environment;
     EXPECT_EQ(environment.count("SEQ_PATH_NAME"), *c.seq_path ? 1u : 0u) << c.name;
     EXPECT_EQ(environment.count("ISAM_PATH_NAME"), *c.isam_path ? 1u : 0u) << c.name;

@@ -2,7 +2,7 @@
 
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "generate/program.hpp"
+#include "generate/writer.hpp"
 
 namespace kestril {
 
@@ -15,9 +15,8 @@ void copy_record_layout(Run& run) {
   do {
     read_copylib(run);
     if (!is_end_of_copylib(run) && !is_dropped_line(run)) {
-      copy_into_cobol_record(run, run.copylib_record.view());
+      write_copied(run, run.copylib_record.view());
       if (!is_blank(run.cobol_record.view(73, 48))) run.free_format_flag = flag_set;
-      write_cobol_record(run);
     }
   } while (!is_end_of_copylib(run));
   close_copylib(run);

@@ -8,28 +8,13 @@
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/template.hpp"
-#include "run/driver.hpp"
+#include "generate/writer.hpp"
+#include "run/stop.hpp"
 
 namespace kestril {
 namespace {
 
-constexpr std::size_t text_column = 8;
-constexpr std::size_t text_width = 65;  // columns 8-72
 constexpr std::size_t key_indent = 11;  // key text begins in column 19
-
-std::span<char> cobol_text(Run& run) { return run.cobol_record.span(text_column, text_width); }
-
-void write_fixed(Run& run, int column, std::string_view text) {
-  move(std::string(static_cast<std::size_t>(column) - text_column, space) + std::string(text),
-       cobol_text(run));
-  write_cobol_record(run);
-}
-
-void write_built(Run& run, std::initializer_list<Piece> pieces) {
-  fill(cobol_text(run), space);
-  concatenate(cobol_text(run), pieces);
-  write_cobol_record(run);
-}
 
 // One line per key clause; a clause longer than one line is continued on
 // the next, broken at a space, so that no part of it is lost.
@@ -60,34 +45,11 @@ void write_fd_lines(Run& run) {
   for (int fd_index = 1; fd_index <= fd_max_lines; ++fd_index) {
     const std::string_view fd_line = table_line(std::as_const(run.fd_table), fd_index);
     if (is_blank(fd_line)) continue;
-    copy_into_cobol_record(run, fd_line);
-    write_cobol_record(run);
+    write_copied(run, fd_line);
   }
 }
 
-void open_cobol_file(Run& run) {
-  int error = 0;
-  run.cobol_file = run.platform.open_output(
-      std::string(without_trailing_spaces(run.cobol_file_name.view())), error);
-  if (!run.cobol_file) file_error_handler(run, error);
-}
-
-void close_cobol_file(Run& run) {
-  const int error = run.cobol_file->close();
-  run.cobol_file.reset();
-  if (error != 0) file_error_handler(run, error);
-}
-
 }  // namespace
-
-void write_cobol_record(Run& run) {
-  const int error = run.cobol_file->write_line(without_trailing_spaces(run.cobol_record.view()));
-  if (error != 0) file_error_handler(run, error);
-}
-
-void copy_into_cobol_record(Run& run, std::string_view line) {
-  move(line.substr(0, 113), run.cobol_record.span(text_column, 113));
-}
 
 void generate_program(Run& run) {
   export_data_paths(run);
@@ -109,8 +71,7 @@ void generate_program(Run& run) {
         write_fixed(run, line.column, line.text);
         break;
       case Made::blank:
-        fill(cobol_text(run), space);
-        write_cobol_record(run);
+        write_blank(run);
         break;
       case Made::key_lines:
         write_key_lines(run);

@@ -1,4 +1,4 @@
-// Writing the generated source from the template, and the line it is made of.
+// Writing the generated source from the template.
 #pragma once
 
 #include <string_view>
@@ -15,13 +15,5 @@ inline constexpr std::size_t key_line_room = 54;
 // run mode and two copies of the record layout, closes it and hands it to the
 // compiler.
 void generate_program(Run& run);
-
-// Writes `cobol_record` up to its last non-space character as one line of the
-// generated source; a failure ends the run with the file-error report.
-void write_cobol_record(Run& run);
-
-// A copied line: characters 1-113 of `line` into columns 8-120 of
-// `cobol_record`.
-void copy_into_cobol_record(Run& run, std::string_view line);
 
 }  // namespace kestril

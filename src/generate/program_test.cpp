@@ -7,7 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "run/driver.hpp"
+#include "driver.hpp"
+#include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril {

@@ -17,11 +17,30 @@ enum class Made {
   run_mode,       // the LOAD-OR-DUMP constant, built from the run mode
 };
 
+// The generated line a template row makes: its number (1-116), or, at an
+// insertion point, the point's mark (K, F1, L1, F2, L2) and no number.
+struct TemplateRow {
+  // Implicit, so that a numbered row reads as its number.
+  constexpr TemplateRow(int number) : line(number) {}
+  int line;
+  std::string_view mark;
+};
+
+constexpr TemplateRow insertion_point(std::string_view mark) {
+  TemplateRow row(0);
+  row.mark = mark;
+  return row;
+}
+
 struct TemplateLine {
+  TemplateRow row;
   Made made;
   int column;
   std::string_view text;
 };
+
+// The number of numbered template lines.
+inline constexpr int template_line_count = 116;
 
 inline constexpr std::string_view author_line = "AUTHOR.       KESTRIL GENERATOR.";
 inline constexpr std::string_view notice_line =

@@ -6,23 +6,20 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace kestril {
 
-// How a read of one line ended.
-enum class ReadResult { line, end_of_file, failure };
-
-// A text file opened for input, read line by line.
+// A file opened for input, read as bytes; what makes a line is the reader's
+// business (copylib/reader.hpp).
 class InputFile {
  public:
   virtual ~InputFile() = default;
-  // Reads the next line (the bytes up to a line feed, or up to the end of the
-  // file for a last line without one). Carriage returns are no part of a line:
-  // they are dropped wherever they stand. Of the remaining bytes the first
-  // `keep` go to `line`; the rest of the line is read and discarded.
-  virtual ReadResult read_line(std::string& line, std::size_t keep) = 0;
+  // Reads the next bytes of the file into `buffer`. Returns how many were
+  // read (at least 1), 0 at the end of the file, -1 on a failure.
+  virtual long read(std::span<char> buffer) = 0;
   // Returns 0, or the system's error number.
   virtual int close() = 0;
 };
@@ -59,11 +56,8 @@ class Platform {
   // `error` to the error number.
   virtual std::unique_ptr<OutputFile> open_output(const std::string& path, int& error) = 0;
 
-  // True when both paths name one existing file. Paths are compared as
-  // given unless the platform can see the files themselves.
-  virtual bool is_same_file(const std::string& first, const std::string& second) {
-    return first == second;
-  }
+  // True when both paths name one existing file.
+  virtual bool is_same_file(const std::string& first, const std::string& second) = 0;
 
   // True when a regular file of that name that may be executed lies in one of
   // the directories of PATH.

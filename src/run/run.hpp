@@ -37,15 +37,17 @@ inline std::string_view table_line(const LineTable& table, int line) {
 // copylib line may hold those bytes too: only this tells them apart.
 enum class CopylibRead { line, dropped_line, end_of_copylib };
 
+// Bytes of the open copylib read ahead of the line being made: `bytes` holds
+// them from `next` to `end`.
+struct CopylibBlock {
+  std::vector<char> bytes;
+  std::size_t next = 0;
+  std::size_t end = 0;
+};
+
 // A flag is "Y" when set and a space when clear.
 inline constexpr char flag_set = 'Y';
 inline constexpr char flag_clear = ' ';
-
-// Ends the run: thrown by error_stop() and file_error_handler() only, caught
-// once where the run started.
-struct RunStop {
-  int exit_status;
-};
 
 struct Run {
   explicit Run(Platform& platform_in, std::vector<std::string> arguments_in = {})
@@ -71,8 +73,10 @@ struct Run {
   Field80 cobcpy_value;
   Field80 cob_copy_dir_value;
 
-  // The one input file that serves every copylib.
+  // The one input file that serves every copylib, and the block of its bytes
+  // that the reader is taking lines from.
   std::unique_ptr<InputFile> copylib_file;
+  CopylibBlock copylib_block;
   Field80 copylib_name;
   Field80 copylib_path;
   Text<2> file_status_code{"00"};
@@ -90,5 +94,9 @@ struct Run {
   Text<120> cobol_record = Text<120>::filled(low_value);
   char free_format_flag = flag_clear;
 };
+
+// True when `os_name` is exactly LINUX: then "\" becomes "/" in copylib
+// paths, the lower-case extensions are tried too, and the compiler is cobc.
+inline bool is_linux(const Run& run) { return equals(run.os_name.view(), "LINUX"); }
 
 }  // namespace kestril

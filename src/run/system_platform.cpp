@@ -23,28 +23,11 @@ class SystemInputFile final : public InputFile {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
 
-  ReadResult read_line(std::string& line, std::size_t keep) override {
-    line.clear();
-    bool any = false;
+  long read(std::span<char> buffer) override {
     for (;;) {
-      if (next_ == end_) {
-        const int filled = fill();
-        if (filled < 0) return ReadResult::failure;
-        if (filled == 0) return any ? ReadResult::line : ReadResult::end_of_file;
-      }
-      const char* line_feed = static_cast<const char*>(std::memchr(next_, '\n', end_ - next_));
-      const char* stop = line_feed != nullptr ? line_feed : end_;
-      for (; next_ < stop; ++next_) {
-        // Carriage returns are dropped, so bytes after the last line feed
-        // that are all carriage returns make no line.
-        if (*next_ == '\r') continue;
-        any = true;
-        if (line.size() < keep) line.push_back(*next_);
-      }
-      if (line_feed != nullptr) {
-        ++next_;
-        return ReadResult::line;
-      }
+      const ssize_t count = ::read(descriptor_, buffer.data(), buffer.size());
+      if (count < 0 && errno == EINTR) continue;
+      return count < 0 ? -1 : static_cast<long>(count);
     }
   }
 
@@ -55,23 +38,7 @@ class SystemInputFile final : public InputFile {
   }
 
  private:
-  // Reads the next block; returns its size, 0 at the end of the file, -1 on
-  // a failure.
-  int fill() {
-    for (;;) {
-      const ssize_t count = ::read(descriptor_, buffer_, sizeof buffer_);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) return -1;
-      next_ = buffer_;
-      end_ = buffer_ + count;
-      return static_cast<int>(count);
-    }
-  }
-
   int descriptor_;
-  char buffer_[64 * 1024];
-  const char* next_ = buffer_;
-  const char* end_ = buffer_;
 };
 
 class SystemOutputFile final : public OutputFile {

@@ -1,6 +1,5 @@
 #include "run/usage.hpp"
 
-#include "run/driver.hpp"
 #include "run/text.hpp"
 
 namespace kestril {

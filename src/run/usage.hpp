@@ -1,5 +1,5 @@
-// The texts kestril shows when asked about itself: the usage text of
-// `kestril --help` and the release line of `kestril --version`.
+// The texts kestril shows about itself: the banner every run begins with,
+// the usage text of `kestril --help` and the release line of `kestril --version`.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace kestril {
+
+inline constexpr std::string_view banner_line_1 = "KESTRIL Release 1.0 ";
+inline constexpr std::string_view makers_notice =
+    "Copies records between text files and indexed files.";
 
 // The usage text: the arguments, the run modes, the environment variables
 // read and set, the files written and the exit statuses. Ends with a line end.

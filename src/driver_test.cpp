@@ -1,4 +1,4 @@
-#include "run/driver.hpp"
+#include "driver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril {

@@ -1,18 +1,15 @@
-#include "run/driver.hpp"
-
-#include <cstring>
+#include "driver.hpp"
 
 #include "analysis/fd.hpp"
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
 #include "generate/program.hpp"
-#include "run/file_status.hpp"
+#include "run/stop.hpp"
 #include "run/usage.hpp"
 
 namespace kestril {
 namespace {
 
-constexpr std::string_view framing_line = " ";
 constexpr std::size_t argument_width = Field80::width;
 
 // Take argument: the next command-line argument moved into `destination`;
@@ -38,41 +35,14 @@ void resolve_from_environment(Run& run, Field80& argument, std::string_view give
   move(*value, argument.span());
 }
 
-}  // namespace
-
-void display_line(Run& run, std::initializer_list<std::string_view> operands) {
-  std::string line;
-  for (std::string_view operand : operands) line.append(operand);
-  line.push_back('\n');
-  run.platform.write_output(line);
-}
-
-void error_stop(Run& run, std::initializer_list<std::string_view> lines) {
-  display_line(run, {framing_line});
-  for (std::string_view line : lines) display_line(run, {line});
-  run.return_code = 8;
-  display_line(run, {framing_line});
-  throw RunStop{run.return_code};
-}
-
-void file_error_handler(Run& run, int error) {
-  run.platform.flush_output();
-  const Text<2> status = file_status_for(error, OpenMode::output);
-  std::string report = "kestril: file error on COBOL-FILE (";
-  report.append(without_trailing_spaces(run.cobol_file_name.view()));
-  report.append("): status ");
-  report.append(status.view());
-  report.append(", ");
-  report.append(std::strerror(error));
-  report.push_back('\n');
-  run.platform.write_error(report);
-  throw RunStop{file_error_status};
-}
-
+// Read environment: the variable named by `name` without its trailing spaces,
+// moved into `destination`, or spaces when it is not set.
 void read_environment(Run& run, std::string_view name, std::span<char> destination) {
   const auto value = run.platform.get_environment(std::string(without_trailing_spaces(name)));
   move(value ? std::string_view(*value) : std::string_view{}, destination);
 }
+
+}  // namespace
 
 void main_line(Run& run) {
   display_line(run, {framing_line});

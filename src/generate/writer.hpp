@@ -1,0 +1,39 @@
+// Writing COBOL-FILE, the generated source: its open and close, and the four
+// ways a line is made in COBOL-RECORD before it is written (fixed, blank,
+// built and copied). Every line of the generated source goes through here.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "run/run.hpp"
+#include "run/text.hpp"
+
+namespace kestril {
+
+// Creates (or replaces) COBOL-FILE under `cobol_file_name`; a failure ends
+// the run with the file-error report.
+void open_cobol_file(Run& run);
+
+// Closes COBOL-FILE; a failure ends the run with the file-error report.
+void close_cobol_file(Run& run);
+
+// Writes `cobol_record` up to its last non-space character as one line of the
+// generated source; a failure ends the run with the file-error report.
+void write_cobol_record(Run& run);
+
+// A fixed line: `text` with its first character in `column` (8 or more);
+// columns 1-7 and 73-120 keep what they hold.
+void write_fixed(Run& run, int column, std::string_view text);
+
+// A blank line: columns 8-72 made spaces.
+void write_blank(Run& run);
+
+// A built line: columns 8-72 made spaces, then the pieces one after another
+// from column 8, each at its full width, as far as column 72.
+void write_built(Run& run, std::initializer_list<Piece> pieces);
+
+// A copied line: characters 1-113 of `line` into columns 8-120, then written.
+void write_copied(Run& run, std::string_view line);
+
+}  // namespace kestril

@@ -1,0 +1,39 @@
+#include "run/stop.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "run/file_status.hpp"
+
+namespace kestril {
+
+void display_line(Run& run, std::initializer_list<std::string_view> operands) {
+  std::string line;
+  for (std::string_view operand : operands) line.append(operand);
+  line.push_back('\n');
+  run.platform.write_output(line);
+}
+
+void error_stop(Run& run, std::initializer_list<std::string_view> lines) {
+  display_line(run, {framing_line});
+  for (std::string_view line : lines) display_line(run, {line});
+  run.return_code = 8;
+  display_line(run, {framing_line});
+  throw RunStop{run.return_code};
+}
+
+void file_error_handler(Run& run, int error) {
+  run.platform.flush_output();
+  const Text<2> status = file_status_for(error, OpenMode::output);
+  std::string report = "kestril: file error on COBOL-FILE (";
+  report.append(without_trailing_spaces(run.cobol_file_name.view()));
+  report.append("): status ");
+  report.append(status.view());
+  report.append(", ");
+  report.append(std::strerror(error));
+  report.push_back('\n');
+  run.platform.write_error(report);
+  throw RunStop{file_error_status};
+}
+
+}  // namespace kestril

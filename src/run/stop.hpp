@@ -1,0 +1,36 @@
+// The two ways a run ends early, and the console line they are built on.
+// Every layer may end the run through these; they know nothing above them.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Exit status of a run ended by an input/output failure on the generated source.
+inline constexpr int file_error_status = 12;
+
+// Ends the run: thrown by error_stop() and file_error_handler() only, caught
+// once where the run started.
+struct RunStop {
+  int exit_status;
+};
+
+// A line holding a single space: the frame of an error stop's message.
+inline constexpr std::string_view framing_line = " ";
+
+// Display line: the operands one after another at their full widths, then a
+// line end.
+void display_line(Run& run, std::initializer_list<std::string_view> operands);
+
+// Shows `lines` framed by lines holding a single space and ends the run with
+// exit status 8.
+[[noreturn]] void error_stop(Run& run, std::initializer_list<std::string_view> lines);
+
+// Reacts to an input/output failure on the generated source: reports it on
+// standard error and ends the run. `error` is the system's error number.
+[[noreturn]] void file_error_handler(Run& run, int error);
+
+}  // namespace kestril
