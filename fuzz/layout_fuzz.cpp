@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "fuzz/source_checks.hpp"
-#include "driver.hpp"
-#include "support/fake_platform.hpp"
+#include "support/generation.hpp"
 
 namespace {
 
@@ -27,15 +26,14 @@ constexpr char fd_copylib[] =
     "           RECORD CONTAINS 80 CHARACTERS.\n";
 
 std::vector<std::string> generate_with_layout(const std::string& layout) {
-  kestril::testing::FakePlatform platform;
-  platform.files["SEL"] = select_copylib;
-  platform.files["FD"] = fd_copylib;
-  platform.files["REC"] = layout;
-  const int status =
-      kestril::run_kestril(platform, {"LOAD", "in.txt", "out.dat", "SEL", "FD", "REC", "OUT.COB"});
-  check(status == 0, "run with a readable layout copylib failed", platform.output);
-  check(platform.commands.empty(), "a command ran although an output name was given");
-  return kestril::fuzzing::split_lines(platform.written["OUT.COB"]);
+  kestril::testing::GenerationRun generation("LOAD", "SEL", "FD", "REC");
+  generation.platform.files["SEL"] = select_copylib;
+  generation.platform.files["FD"] = fd_copylib;
+  generation.platform.files["REC"] = layout;
+  check(generation.generate() == 0, "run with a readable layout copylib failed",
+        generation.platform.output);
+  check(generation.platform.commands.empty(), "a command ran although an output name was given");
+  return kestril::fuzzing::split_lines(generation.source());
 }
 
 // The number of lines the platform reads from `content`.

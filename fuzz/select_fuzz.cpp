@@ -10,6 +10,7 @@
 
 #include "analysis/select.hpp"
 #include "fuzz/source_checks.hpp"
+#include "support/source.hpp"
 
 namespace {
 
@@ -34,15 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The key lines follow the ACCESS MODE line up to the next empty line; a
   // clause too long for one line is continued, never cut short.
-  std::size_t index = 0;
-  while (index < lines.size() && lines[index] != "                  ACCESS MODE IS DYNAMIC") {
-    ++index;
-  }
-  check(index < lines.size(), "no ACCESS MODE line");
+  std::string source;
+  for (const std::string& line : lines) source += line + "\n";
   std::string written_keys;
-  for (++index; index < lines.size() && !lines[index].empty(); ++index) {
-    check(lines[index].size() <= 72, "key line past column 72", lines[index]);
-    written_keys += lines[index];
+  for (const std::string& line : kestril::testing::key_lines(source)) {
+    check(!line.starts_with("(no line"), "no ACCESS MODE line");
+    check(line.size() <= 72, "key line past column 72", line);
+    written_keys += line;
   }
   check(kestril::fuzzing::without_spaces(written_keys) == kestril::fuzzing::without_spaces(keys),
         "key lines differ from the key table", written_keys);

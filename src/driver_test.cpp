@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/binary.hpp"
 #include "run/stop.hpp"
+#include "support/console.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril {
@@ -16,15 +16,11 @@ namespace {
 
 using testing::banner;
 using testing::FakePlatform;
+using testing::padded;
 
 const std::string run_mode_error =
     " \nError: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'\n \n";
 const std::string end_of_job = " \nKESTRIL - End of job\n \n";
-
-std::string padded(std::string text, std::size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
 
 std::string long_error(int position) {
   return " \nError: parameter " + std::to_string(position) + " is longer than 80 characters!\n \n";

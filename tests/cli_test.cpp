@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/console.hpp"
 
 namespace kestril::testing {
 namespace {

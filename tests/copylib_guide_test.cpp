@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/console.hpp"
+#include "support/source.hpp"
 
 namespace kestril {
 namespace {
 
 using testing::banner;
+using testing::GeneratedFile;
+using testing::key_lines;
+using testing::layout_copy;
 using testing::run_kestril_binary;
 using testing::TempDir;
 
@@ -28,47 +33,6 @@ void set_up(const TempDir& dir) {
             "204518 Okafor, Chidi\n"
             "117302 Lindqvist, Maja\n"
             "350961 Smith, John\n");
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The key lines of the generated SELECT for ISAM-FILE: those between
-// "ACCESS MODE IS DYNAMIC" and the empty line that ends the entry.
-std::vector<std::string> key_lines(const std::string& source) {
-  const std::vector<std::string> lines = lines_of(source);
-  std::vector<std::string> keys;
-  bool in_isam_select = false;
-  bool after_access = false;
-  for (const std::string& line : lines) {
-    if (line == "           SELECT ISAM-FILE ASSIGN TO ISAM-PATH-NAME") in_isam_select = true;
-    if (!in_isam_select) continue;
-    if (after_access) {
-      if (line.empty()) break;
-      keys.push_back(line);
-    }
-    if (line == "                  ACCESS MODE IS DYNAMIC") after_access = true;
-  }
-  return keys;
-}
-
-// The lines written under "01  SEQ-RECORD.", up to the empty line after them.
-std::vector<std::string> seq_record_lines(const std::string& source) {
-  const std::vector<std::string> lines = lines_of(source);
-  std::vector<std::string> layout;
-  bool inside = false;
-  for (const std::string& line : lines) {
-    if (inside) {
-      if (line.empty()) break;
-      layout.push_back(line);
-    }
-    if (line == "       01  SEQ-RECORD.") inside = true;
-  }
-  return layout;
 }
 
 const std::string key_indent(18, ' ');
@@ -140,7 +104,7 @@ TEST(CopylibGuide, RecordLevelMustBeWrittenAs01ToBeReplaced) {
         dir.path(), {"LOAD", "customers.txt", "customers.dat", "select-one-clause-per-line", "NOFD",
                      c.copylib, "guide.cob"});
     ASSERT_EQ(outcome.exit_status, 0) << outcome.out;
-    EXPECT_EQ(seq_record_lines(dir.read("guide.cob")), c.expected);
+    EXPECT_EQ(layout_copy(dir.read("guide.cob"), GeneratedFile::seq_file), c.expected);
   }
 }
 

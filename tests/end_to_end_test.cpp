@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/console.hpp"
+#include "support/source.hpp"
 
 namespace kestril::testing {
 namespace {
@@ -104,15 +106,6 @@ void expect_dumped_in_key_order(const TempDir& dir, const std::vector<std::strin
   EXPECT_EQ(records_of(dir.read("dump.txt")), in_key_order(records));
 }
 
-// The lines of the generated source that lie between `first` and the next
-// empty line.
-std::vector<std::string> lines_after(const std::string& source, const std::string& first) {
-  const std::vector<std::string> lines = split_lines(source);
-  auto at = std::find(lines.begin(), lines.end(), first);
-  if (at == lines.end()) return {"(no line " + first + ")"};
-  return {std::next(at), std::find(std::next(at), lines.end(), "")};
-}
-
 TEST(EndToEnd, LoadDumpAppendDumpKeepsEveryRecordInPrimaryKeyOrder) {
   TempDir dir;
   write_copylibs(dir, customer_select, customer_fd, customer_layout);
@@ -197,8 +190,8 @@ TEST(EndToEnd, LayoutWithSequenceNumbersIsReducedToItsProgramText) {
       "           05  FILLER              PIC X(15).",
   };
   const std::string source = dir.read("KESTRILX.COB");
-  EXPECT_EQ(lines_after(source, "       01  SEQ-RECORD."), expected_layout);
-  EXPECT_EQ(lines_after(source, "       01  ISAM-RECORD."), expected_layout);
+  EXPECT_EQ(layout_copy(source, GeneratedFile::seq_file), expected_layout);
+  EXPECT_EQ(layout_copy(source, GeneratedFile::isam_file), expected_layout);
   expect_dumped_in_key_order(dir, records);
 }
 
@@ -220,7 +213,7 @@ TEST(EndToEnd, LayoutReachingPastColumn72IsCompiledInFreeFormat) {
 
   // The clause stands in the source where the copylib had it, seven columns on.
   const std::vector<std::string> layout =
-      lines_after(dir.read("KESTRILX.COB"), "       01  SEQ-RECORD.");
+      layout_copy(dir.read("KESTRILX.COB"), GeneratedFile::seq_file);
   ASSERT_EQ(layout.size(), 5u);
   EXPECT_EQ(layout[1], "       " + wide_item);
   EXPECT_EQ(layout[1].find("PIC X(30)."), 81u);
@@ -249,7 +242,7 @@ TEST(EndToEnd, LongAlternateKeyClauseIsContinuedAndTheJobWorks) {
       customer("C00001", "ALICE SMITH", "", ""),
   };
   expect_loaded(dir, records);
-  EXPECT_EQ(lines_after(dir.read("KESTRILX.COB"), "                  ACCESS MODE IS DYNAMIC"),
+  EXPECT_EQ(key_lines(dir.read("KESTRILX.COB")),
             (std::vector<std::string>{
                 "                  RECORD KEY IS CUST-ID OF ISAM-FILE",
                 "                  ALTERNATE RECORD KEY IS CUSTOMER-NAME-FOR-SEARCH OF",

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/console.hpp"
+#include "support/source.hpp"
 
 namespace kestril::testing {
 namespace {
@@ -244,21 +246,6 @@ std::vector<std::string> expect_sane_source(const std::string& source) {
   return lines;
 }
 
-// The lines from the one after `first` up to the next empty line.
-std::vector<std::string> lines_after(const std::vector<std::string>& lines,
-                                     const std::string& first) {
-  const auto at = std::find(lines.begin(), lines.end(), first);
-  if (at == lines.end()) return {"(no line " + first + ")"};
-  return {std::next(at), std::find(std::next(at), lines.end(), "")};
-}
-
-std::vector<std::string> between(const std::vector<std::string>& lines, const std::string& first,
-                                 const std::string& last) {
-  const auto from = std::find(lines.begin(), lines.end(), first);
-  if (from == lines.end()) return {"(no line " + first + ")"};
-  return {std::next(from), std::find(std::next(from), lines.end(), last)};
-}
-
 struct Generation {
   const char* name;
   std::map<std::string, std::string> files = {};
@@ -344,12 +331,13 @@ TEST_P(GenerationTest, WritesASaneSourceRunsNothingAndTouchesNoDataFile) {
   EXPECT_EQ(outcome.out, banner() + "Cobol load/dump program file created: " +
                              padded(c.output_name) + "\n" + end_of_job());
   EXPECT_EQ(outcome.exit_status, 0);
-  const std::vector<std::string> lines = expect_sane_source(workspace.dir().read(c.output_name));
-  EXPECT_EQ(between(lines, "                  ACCESS MODE IS DYNAMIC", ""), c.key_lines);
-  EXPECT_EQ(between(lines, "       FD  SEQ-FILE", "           ."), c.fd_lines);
-  EXPECT_EQ(between(lines, "       FD  ISAM-FILE", "           ."), c.fd_lines);
-  EXPECT_EQ(lines_after(lines, "       01  SEQ-RECORD."), c.layout);
-  EXPECT_EQ(lines_after(lines, "       01  ISAM-RECORD."), c.layout);
+  const std::string source = workspace.dir().read(c.output_name);
+  const std::vector<std::string> lines = expect_sane_source(source);
+  EXPECT_EQ(key_lines(source), c.key_lines);
+  EXPECT_EQ(fd_lines(source, GeneratedFile::seq_file), c.fd_lines);
+  EXPECT_EQ(fd_lines(source, GeneratedFile::isam_file), c.fd_lines);
+  EXPECT_EQ(layout_copy(source, GeneratedFile::seq_file), c.layout);
+  EXPECT_EQ(layout_copy(source, GeneratedFile::isam_file), c.layout);
   EXPECT_EQ(lines.size(),
             116 + c.key_lines.size() + 2 * c.fd_lines.size() + 2 * (c.layout.size() + 1));
   workspace.expect_untouched();
@@ -373,11 +361,11 @@ TEST(Faults, LayoutOfOneHundredThousandLinesIsCopiedWholeUnderBothRecords) {
 
   EXPECT_EQ(outcome.exit_status, 0);
   EXPECT_TRUE(outcome.out.ends_with(end_of_job()));
-  const std::vector<std::string> lines = expect_sane_source(workspace.dir().read("OUT.COB"));
-  EXPECT_EQ(lines.size(), 116u + 1 + 2 + 2 * (items + 1));
-  for (const std::string record : {"       01  SEQ-RECORD.", "       01  ISAM-RECORD."}) {
-    const std::vector<std::string> copied = lines_after(lines, record);
-    ASSERT_EQ(copied.size(), static_cast<std::size_t>(items)) << record;
+  const std::string source = workspace.dir().read("OUT.COB");
+  EXPECT_EQ(expect_sane_source(source).size(), 116u + 1 + 2 + 2 * (items + 1));
+  for (const GeneratedFile file : {GeneratedFile::seq_file, GeneratedFile::isam_file}) {
+    const std::vector<std::string> copied = layout_copy(source, file);
+    ASSERT_EQ(copied.size(), static_cast<std::size_t>(items));
     EXPECT_EQ(copied.front(), "                  05  F000001 PIC X.");
     EXPECT_EQ(copied.back(), "                  05  F099999 PIC X.");
   }

@@ -10,6 +10,7 @@
 
 #include "run/stop.hpp"
 #include "support/binary.hpp"
+#include "support/console.hpp"
 
 namespace kestril {
 namespace {

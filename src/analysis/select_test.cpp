@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "driver.hpp"
-#include "support/binary.hpp"
 #include "run/stop.hpp"
+#include "support/console.hpp"
 #include "support/fake_platform.hpp"
+#include "support/generation.hpp"
 #include "support/line_table.hpp"
 
 namespace kestril {
 namespace {
 
-using testing::banner;
 using testing::FakePlatform;
+using testing::framed;
 
 using testing::at_column;
 using testing::copylib_of;
@@ -194,17 +194,15 @@ const StopCase stop_cases[] = {
 
 class SelectStop : public ::testing::TestWithParam<StopCase> {};
 
-// The whole run ends after the banner with the framed message and status 8,
-// and writes no source.
+// The run ends with the framed message and status 8, and writes no source.
 TEST_P(SelectStop, EndsTheRunWithTheFramedMessage) {
-  FakePlatform platform;
-  platform.files["CUSTSEL"] = copylib_of(GetParam().select_lines);
-  const int status =
-      run_kestril(platform, {"LOAD", "cust.txt", "cust.dat", "CUSTSEL", "NOFD", "CUSTREC"});
-  EXPECT_EQ(status, 8);
-  EXPECT_EQ(platform.output, banner() + " \n" + GetParam().message + "\n \n");
-  EXPECT_TRUE(platform.written.empty());
-  EXPECT_TRUE(platform.commands.empty());
+  testing::GenerationRun generation("LOAD", "CUSTSEL", "NOFD", "CUSTREC", "");
+  generation.platform.files["CUSTSEL"] = copylib_of(GetParam().select_lines);
+  generation.platform.files["CUSTREC"] = "       01  CUST-REC.\n";
+  EXPECT_EQ(generation.generate(), 8);
+  EXPECT_EQ(generation.platform.output, framed({GetParam().message}));
+  EXPECT_TRUE(generation.platform.written.empty());
+  EXPECT_TRUE(generation.platform.commands.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Select, SelectStop, ::testing::ValuesIn(stop_cases),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "run/system_platform.hpp"
-#include "support/binary.hpp"
+#include "support/temp_dir.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril {

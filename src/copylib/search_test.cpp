@@ -13,20 +13,17 @@
 #include "copylib/reader.hpp"
 #include "run/stop.hpp"
 #include "run/system_platform.hpp"
-#include "support/binary.hpp"
+#include "support/console.hpp"
 #include "support/fake_platform.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kestril {
 namespace {
 
 using testing::FakePlatform;
+using testing::padded;
 using testing::TempDir;
 using Paths = std::vector<std::string>;
-
-std::string padded(std::string text, std::size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
 
 std::string not_found(const std::string& name, const std::string& status) {
   return " \nError: copylib file not found! " + padded(name) + "\nFILE-STATUS-CODE=" + status +

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "driver.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/generation.hpp"
 
 namespace kestril {
 namespace {
@@ -70,7 +70,10 @@ TEST(GenerateProgram, BlankTablesAndEmptyLayoutGiveTheBareTemplate) {
 
 struct GoldenCase {
   const char* name;
-  std::vector<std::string> arguments;
+  const char* mode;
+  const char* select;
+  const char* fd;
+  const char* record;
   const char* golden;
 };
 
@@ -78,26 +81,23 @@ class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
 
 // The whole run, from the copylibs to the written source.
 TEST_P(GoldenRun, WritesTheGoldenSource) {
-  FakePlatform platform;
+  const GoldenCase& c = GetParam();
+  testing::GenerationRun generation(c.mode, c.select, c.fd, c.record);
   for (const char* file : {"worked-select.cpy", "worked-fd.cpy", "worked-layout.cpy",
                            "long-key-select.cpy", "long-key-layout.cpy"}) {
-    platform.files[file] = testdata(file);
+    generation.platform.files[file] = testdata(file);
   }
-  EXPECT_EQ(run_kestril(platform, GetParam().arguments), 0) << platform.output;
-  expect_same_source(platform.written["OUT.COB"], testdata(GetParam().golden));
-  EXPECT_TRUE(platform.commands.empty());
+  EXPECT_EQ(generation.generate(), 0) << generation.platform.output;
+  expect_same_source(generation.source(), testdata(c.golden));
+  EXPECT_TRUE(generation.platform.commands.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Copylibs, GoldenRun,
-    ::testing::Values(GoldenCase{"Worked",
-                                 {"APPEND", "in.txt", "out.dat", "worked-select.cpy",
-                                  "worked-fd.cpy", "worked-layout.cpy", "OUT.COB"},
-                                 "worked.cob"},
-                      GoldenCase{"LongKeys",
-                                 {"DUMP", "in.dat", "out.txt", "long-key-select.cpy", "NOFD",
-                                  "long-key-layout.cpy", "OUT.COB"},
-                                 "long-key.cob"}),
+    ::testing::Values(GoldenCase{"Worked", "APPEND", "worked-select.cpy", "worked-fd.cpy",
+                                 "worked-layout.cpy", "worked.cob"},
+                      GoldenCase{"LongKeys", "DUMP", "long-key-select.cpy", "NOFD",
+                                 "long-key-layout.cpy", "long-key.cob"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GenerateProgram, BlankKeyLinesAnywhereGiveNoLine) {

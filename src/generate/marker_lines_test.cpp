@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver.hpp"
-#include "run/stop.hpp"
-#include "support/fake_platform.hpp"
+#include "support/generation.hpp"
+#include "support/source.hpp"
 
 namespace kestril::testing {
 namespace {
@@ -27,36 +26,14 @@ const std::string customer_select =
     "               ALTERNATE RECORD KEY IS CUST-NAME.\n";
 const std::string customer_fd = "       FD  CUSTOMER-FILE.\n";
 
-// The generated source of a generation-only run, split into lines.
-std::vector<std::string> generate(const std::string& select, const std::string& layout) {
-  FakePlatform platform;
-  platform.files["SEL"] = select;
-  platform.files["FD"] = customer_fd;
-  platform.files["REC"] = layout;
-  const int status =
-      run_kestril(platform, {"LOAD", "in.txt", "out.dat", "SEL", "FD", "REC", "OUT.COB"});
-  EXPECT_EQ(status, 0) << platform.output;
-  std::vector<std::string> lines;
-  const std::string& source = platform.written["OUT.COB"];
-  for (std::size_t start = 0; start < source.size();) {
-    const std::size_t end = source.find('\n', start);
-    lines.push_back(source.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-// The lines written under the generated 01 line `record_line`, up to the
-// empty line that ends the layout copy.
-std::vector<std::string> layout_copy(const std::vector<std::string>& source,
-                                     const std::string& record_line) {
-  std::vector<std::string> copied;
-  std::size_t index = 0;
-  while (index < source.size() && source[index] != record_line) ++index;
-  for (++index; index < source.size() && !source[index].empty(); ++index) {
-    copied.push_back(source[index]);
-  }
-  return copied;
+// The generated source of a generation-only run.
+std::string generate(const std::string& select, const std::string& layout) {
+  GenerationRun generation("LOAD", "SEL", "FD", "REC");
+  generation.platform.files["SEL"] = select;
+  generation.platform.files["FD"] = customer_fd;
+  generation.platform.files["REC"] = layout;
+  EXPECT_EQ(generation.generate(), 0) << generation.platform.output;
+  return generation.source();
 }
 
 struct MarkerLine {
@@ -98,9 +75,9 @@ class MarkerLineTest : public ::testing::TestWithParam<MarkerLine> {};
 
 TEST_P(MarkerLineTest, LayoutCopiesUnderBothRecordsHoldTheSameLines) {
   const MarkerLine& c = GetParam();
-  const std::vector<std::string> source = generate(customer_select, c.layout);
-  EXPECT_EQ(layout_copy(source, "       01  SEQ-RECORD."), c.copied);
-  EXPECT_EQ(layout_copy(source, "       01  ISAM-RECORD."), c.copied);
+  const std::string source = generate(customer_select, c.layout);
+  EXPECT_EQ(layout_copy(source, GeneratedFile::seq_file), c.copied);
+  EXPECT_EQ(layout_copy(source, GeneratedFile::isam_file), c.copied);
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzRegressions, MarkerLineTest, ::testing::ValuesIn(marker_lines),
@@ -114,18 +91,11 @@ TEST(FuzzRegressions, HighValuesLineDoesNotEndTheSelectStatement) {
       "               ORGANIZATION IS INDEXED\n"
       "               RECORD KEY IS CUST-ID\n" +
       marker_high + "\n               ALTERNATE RECORD KEY IS CUST-NAME.\n";
-  const std::vector<std::string> source = generate(select, "       01  R.\n");
-  std::string key_lines;
-  std::size_t index = 0;
-  while (index < source.size() && source[index] != "                  ACCESS MODE IS DYNAMIC") {
-    ++index;
-  }
-  for (++index; index < source.size() && !source[index].empty(); ++index) {
-    key_lines += source[index] + "\n";
-  }
-  EXPECT_EQ(key_lines,
-            "                  RECORD KEY IS CUST-ID OF ISAM-FILE\n"
-            "                  ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE.\n");
+  EXPECT_EQ(key_lines(generate(select, "       01  R.\n")),
+            (std::vector<std::string>{
+                "                  RECORD KEY IS CUST-ID OF ISAM-FILE",
+                "                  ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE.",
+            }));
 }
 
 }  // namespace

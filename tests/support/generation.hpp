@@ -1,0 +1,57 @@
+// A generation-only run held in memory: the copylibs analysed and the source
+// written, as a run does once it has taken its arguments, on the fake
+// platform. For tests of what the copylibs make of the generated source.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/fd.hpp"
+#include "analysis/select.hpp"
+#include "copylib/search.hpp"
+#include "generate/program.hpp"
+#include "run/run.hpp"
+#include "run/stop.hpp"
+#include "support/fake_platform.hpp"
+
+namespace kestril::testing {
+
+struct GenerationRun {
+  // A run in `mode` (upper case) of the copylibs named `select`, `fd` (or
+  // NOFD) and `record`, whose source is written as `output_name`; copylibs
+  // are looked for on LINUX, without copylib directories.
+  GenerationRun(std::string_view mode, std::string_view select, std::string_view fd,
+                std::string_view record, std::string_view output_name = "OUT.COB") {
+    move(mode, run.arg_run_mode.span());
+    move("in.txt", run.arg_seq_path.span());
+    move("out.dat", run.arg_isam_path.span());
+    move(select, run.arg_select_copylib.span());
+    move(fd, run.arg_fd_copylib.span());
+    move(record, run.arg_record_copylib.span());
+    move(output_name, run.arg_output_name.span());
+    move("LINUX", run.os_name.span());
+  }
+
+  // Analyses the copylibs and writes the source; returns the exit status:
+  // the return code, or that of the stop that ended the run.
+  int generate() {
+    try {
+      analyze_select(run);
+      analyze_fd(run);
+      locate_record_copylib(run);
+      generate_program(run);
+      return run.return_code;
+    } catch (const RunStop& stop) {
+      return stop.exit_status;
+    }
+  }
+
+  const std::string& source() {
+    return platform.written[std::string(without_trailing_spaces(run.arg_output_name.view()))];
+  }
+
+  FakePlatform platform;
+  Run run{platform};
+};
+
+}  // namespace kestril::testing
