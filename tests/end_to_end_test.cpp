@@ -195,6 +195,34 @@ TEST(EndToEnd, LayoutWithSequenceNumbersIsReducedToItsProgramText) {
   expect_dumped_in_key_order(dir, records);
 }
 
+// ALTERNATE KEY IS (RECORD left out) followed by WITH DUPLICATES: the file
+// gets its alternate key, which takes duplicates.
+TEST(EndToEnd, AlternateKeyWithoutRecordKeepsItsDuplicates) {
+  TempDir dir;
+  const std::string select =
+      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+      "               ORGANIZATION IS INDEXED\n"
+      "               ACCESS MODE IS DYNAMIC\n"
+      "               RECORD KEY IS CUST-ID\n"
+      "               ALTERNATE KEY IS CUST-NAME\n"
+      "                   WITH DUPLICATES\n"
+      "               FILE STATUS IS CUST-STATUS.\n";
+  write_copylibs(dir, select, customer_fd, customer_layout);
+  const std::vector<std::string> records = {
+      customer("C00002", "ALICE SMITH", "ROME", "1"),
+      customer("C00001", "ALICE SMITH", "OSLO", "2"),
+  };
+  expect_loaded(dir, records);
+  EXPECT_EQ(key_lines(dir.read("KESTRILX.COB")),
+            (std::vector<std::string>{
+                "                  RECORD KEY IS CUST-ID OF ISAM-FILE",
+                "                  ALTERNATE KEY IS CUST-NAME OF ISAM-FILE",
+                "                  WITH DUPLICATES.",
+            }));
+  EXPECT_TRUE(dir.exists("cust.dat.1"));  // the alternate key's own file
+  expect_dumped_in_key_order(dir, records);
+}
+
 // A layout whose clauses stand past column 72 only compiles in free format.
 TEST(EndToEnd, LayoutReachingPastColumn72IsCompiledInFreeFormat) {
   TempDir dir;

@@ -12,8 +12,10 @@ namespace {
 
 constexpr std::string_view clause_delimiter = "  ";
 constexpr std::string_view isam_qualifier = " OF ISAM-FILE";
+// ALTERNATE KEY, with RECORD left out, is a key clause too: taken for no
+// clause, its WITH DUPLICATES would go to the key before it.
 constexpr std::string_view key_words[] = {"RECORD KEY ", "RECORD ", "ALTERNATE RECORD KEY ",
-                                          "ALTERNATE RECORD "};
+                                          "ALTERNATE RECORD ", "ALTERNATE KEY "};
 constexpr std::string_view duplicates_words[] = {"WITH DUPLICATES ", "DUPLICATES ",
                                                  "SUPPRESS WHEN "};
 

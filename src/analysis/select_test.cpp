@@ -114,6 +114,17 @@ const ScanCase scan_cases[] = {
       at_column(14, "SUPPRESS WHEN C = SPACES")},
      {"RECORD KEY IS A OF ISAM-FILE", "ALTERNATE RECORD B OF ISAM-FILE", "DUPLICATES",
       "ALTERNATE RECORD KEY C OF ISAM-FILE", "SUPPRESS WHEN C = SPACES."}},
+    // ALTERNATE KEY without RECORD is a key clause like the other four: its
+    // own line, the qualifier, the scan moving on past it.
+    {"AlternateKeyWithoutRecordIsAKeyClause",
+     {indexed_line, at_column(12, "RECORD KEY IS ORD-ID"),
+      at_column(12, "ALTERNATE KEY IS ORD-CUST"), at_column(14, "WITH DUPLICATES")},
+     {"RECORD KEY IS ORD-ID OF ISAM-FILE", "ALTERNATE KEY IS ORD-CUST OF ISAM-FILE",
+      "WITH DUPLICATES."}},
+    {"AlternateKeyThenAlternateRecordKeyTwentySevenOnAreBothTaken",
+     {indexed_line, at_column(12, "ALTERNATE KEY IS A"),
+      at_column(12, "ALTERNATE RECORD KEY IS B")},
+     {"ALTERNATE KEY IS A OF ISAM-FILE", "ALTERNATE RECORD KEY IS B OF ISAM-FILE."}},
     {"LowerCaseCommasAndPeriodsAreNormalisedFirst",
      {at_column(12, "organization is indexed,"), at_column(12, "record key is cust.id.")},
      {"RECORD KEY IS CUST ID OF ISAM-FILE."}},

@@ -34,10 +34,10 @@ LineRead take_line(Run& run, std::string& line) {
     while (block.next < block.end) {
       const char byte = block.bytes[block.next++];
       if (byte == '\n') return LineRead::line;
-      // Carriage returns are dropped, so bytes after the last line feed that
-      // are all carriage returns make no line.
-      if (byte == '\r') continue;
+      // Any byte after the last line feed makes a last line, carriage
+      // returns too, though they are not stored.
       any = true;
+      if (byte == '\r') continue;
       if (line.size() < static_cast<std::size_t>(copylib_line_width)) line.push_back(byte);
     }
   }
