@@ -1,0 +1,23 @@
+// What a running command has open, as Linux shows it under /proc: used to
+// tell how far a generated program has read its text file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestril {
+
+// The process `root` and every process below it (its children, theirs, ...),
+// as /proc lists them now; `root` first. Empty when `root` is gone.
+std::vector<pid_t> process_tree(pid_t root);
+
+// The file offset at which some process of the tree under `root` has the
+// file `path` open (the largest, when several have it open); nullopt when
+// none has, or when /proc cannot tell.
+std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string& path);
+
+}  // namespace kestril
