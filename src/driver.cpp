@@ -4,6 +4,7 @@
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
 #include "generate/program.hpp"
+#include "run/hints.hpp"
 #include "run/stop.hpp"
 #include "run/usage.hpp"
 
@@ -126,6 +127,7 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   if (run.copylib_file) run.copylib_file->close();
   if (run.cobol_file) run.cobol_file->close();
   platform.flush_output();
+  hint_after_run(run);
   // The process keeps eight bits of its status: a return code outside them
   // must not read as success.
   return exit_status >= 0 && exit_status <= 255 ? exit_status : 255;

@@ -73,7 +73,7 @@ TEST_P(EarlyStopTest, ShowsBannerAndFramedMessageOnlyAndEndsWithStatusEight) {
 
   EXPECT_EQ(outcome.out, banner() + c.expected_out);
   EXPECT_EQ(outcome.exit_status, 8);
-  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(only_hints(outcome.err)) << outcome.err;
   EXPECT_FALSE(dir.exists("KESTRILX.COB"));
 }
 

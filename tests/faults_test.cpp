@@ -203,7 +203,7 @@ TEST_P(StopTest, ShowsItsMessageEndsWithStatusEightAndTouchesNothing) {
 
   EXPECT_EQ(outcome.out, banner() + framed(c.message));
   EXPECT_EQ(outcome.exit_status, 8);
-  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(only_hints(outcome.err)) << outcome.err;
   workspace.expect_untouched();
   workspace.expect_nothing_compiled();
 }
@@ -429,34 +429,47 @@ INSTANTIATE_TEST_SUITE_P(Faults, OutputFaultTest, ::testing::ValuesIn(output_fau
 
 // ---------------------------------------------------------------------------
 
-// A copylib the user may not read is reported with status 37. The search
-// ends with the last form it tries, under COB_COPY_DIR, so that is where the
-// unreadable copylib stands. Root reads every file: the run is then made as
-// an unprivileged user.
-TEST(Faults, UnreadableCopylibIsNotFoundWithStatus37) {
-  Workspace workspace;
-  const fs::path& dir = workspace.dir().path();
-  fs::permissions(dir / "CUSTSEL.cpy", fs::perms::none);
-  std::string command = shell_quote(KESTRIL_BINARY);
-  for (const std::string& argument : customer_arguments) command += " " + shell_quote(argument);
-  if (::geteuid() == 0) {
-    const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    // With no arguments kestril stops with status 8, if that user may run it.
-    if (run_shell(dir, as_nobody + shell_quote(KESTRIL_BINARY)).exit_status != 8) {
-      GTEST_SKIP() << "running as root, and user 65534 cannot run " << KESTRIL_BINARY
-                   << " through setpriv: an unreadable copylib cannot be shown";
+// A copylib the user may not read: the search goes on past it, so the status
+// shown is that of the last open tried, 37 only when the unreadable copylib is
+// the last form tried (under COB_COPY_DIR); the hint on standard error marks
+// the open that was refused. Root reads every file: the run is then made as an
+// unprivileged user.
+TEST(Faults, UnreadableCopylibShowsTheStatusOfTheLastOpenTried) {
+  struct Case {
+    const char* name;
+    bool in_copy_dir;  // else in the current directory, the first place
+    std::string status;
+  };
+  const Case cases[] = {{"LastPlace", true, "37"}, {"FirstPlace", false, "35"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace workspace;
+    const fs::path& dir = workspace.dir().path();
+    fs::permissions(dir / "CUSTSEL.cpy", fs::perms::none);
+    std::string command = shell_quote(KESTRIL_BINARY);
+    for (const std::string& argument : customer_arguments) command += " " + shell_quote(argument);
+    if (::geteuid() == 0) {
+      const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      // With no arguments kestril stops with status 8, if that user may run it.
+      if (run_shell(dir, as_nobody + shell_quote(KESTRIL_BINARY)).exit_status != 8) {
+        GTEST_SKIP() << "running as root, and user 65534 cannot run " << KESTRIL_BINARY
+                     << " through setpriv: an unreadable copylib cannot be shown";
+      }
+      fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+      command = as_nobody + command;
     }
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    command = as_nobody + command;
+    const std::string copy_dir = c.in_copy_dir ? dir.string() : (dir / "no-such-dir").string();
+
+    const Outcome outcome = run_shell(dir, command, "", {{"COB_COPY_DIR", copy_dir}});
+
+    EXPECT_EQ(outcome.out, banner() + framed({"Error: copylib file not found! " + padded("CUSTSEL"),
+                                              "FILE-STATUS-CODE=" + c.status}));
+    EXPECT_EQ(outcome.exit_status, 8);
+    const std::string refused = (c.in_copy_dir ? copy_dir + "/" : std::string()) + "CUSTSEL.cpy";
+    EXPECT_NE(outcome.err.find(refused + " (status 37)"), std::string::npos) << outcome.err;
+    workspace.expect_untouched();
+    workspace.expect_nothing_compiled();
   }
-
-  const Outcome outcome = run_shell(dir, command, "", {{"COB_COPY_DIR", dir.string()}});
-
-  EXPECT_EQ(outcome.out, banner() + framed({"Error: copylib file not found! " + padded("CUSTSEL"),
-                                            "FILE-STATUS-CODE=37"}));
-  EXPECT_EQ(outcome.exit_status, 8);
-  workspace.expect_untouched();
-  workspace.expect_nothing_compiled();
 }
 
 // The compiler refuses the generated source: its status is the run's, after

@@ -1,6 +1,7 @@
 #include "copylib/search.hpp"
 
 #include "copylib/reader.hpp"
+#include "run/hints.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -29,11 +30,27 @@ constexpr ExtensionTrial extension_trials[] = {
     {true, false, ".cob ", ".cbl "},  {true, true, ".cbl ", ".cpy "},
 };
 
+// Opens the path in `copylib_path`, and notes the open among the trials of
+// the search; locate_copylib() tells the trials of each place apart.
+void open_and_note(Run& run) {
+  open_copylib(run);
+  run.copylib_trials.push_back(
+      {-1, std::string(without_trailing_spaces(run.copylib_path.view())), run.file_status_code});
+}
+
+// Marks the trials just made as those of `place`.
+void try_place(Run& run, int place) {
+  try_open_copylib(run);
+  for (CopylibTrial& trial : run.copylib_trials) {
+    if (trial.place < 0) trial.place = place;
+  }
+}
+
 }  // namespace
 
 void try_open_copylib(Run& run) {
   if (is_linux(run)) replace_all(run.copylib_path.span(), "\\", "/");
-  open_copylib(run);
+  open_and_note(run);
   if (opened(run)) return;
   for (const ExtensionTrial& trial : extension_trials) {
     if (trial.linux_only && !is_linux(run)) return;
@@ -42,22 +59,26 @@ void try_open_copylib(Run& run) {
     } else {
       replace_first(run.copylib_path.span(), trial.pattern, trial.replacement);
     }
-    open_copylib(run);
+    open_and_note(run);
     if (opened(run)) return;
   }
 }
 
 void locate_copylib(Run& run) {
   run.numbered_flag = flag_clear;
+  run.copylib_trials.clear();
   run.copylib_path = run.copylib_name;
-  try_open_copylib(run);
+  try_place(run, 0);
   if (opened(run)) return;
   build_place(run, run.cobcpy_value);
-  try_open_copylib(run);
+  try_place(run, 1);
   if (opened(run)) return;
   build_place(run, run.cob_copy_dir_value);
-  try_open_copylib(run);
-  if (!opened(run)) copylib_not_found(run, run.copylib_name);
+  try_place(run, 2);
+  if (!opened(run)) {
+    hint_copylib_not_found(run);
+    copylib_not_found(run, run.copylib_name);
+  }
 }
 
 void copylib_not_found(Run& run, const Field80& name) {

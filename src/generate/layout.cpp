@@ -3,6 +3,7 @@
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "generate/writer.hpp"
+#include "run/hints.hpp"
 
 namespace kestril {
 
@@ -12,9 +13,12 @@ void copy_record_layout(Run& run) {
   run.numbered_flag = flag_clear;
   if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
   run.first_01_flag = flag_set;
+  int line_number = 0;
   do {
     read_copylib(run);
+    ++line_number;
     if (!is_end_of_copylib(run) && !is_dropped_line(run)) {
+      note_binary_usage(run, line_number, run.copylib_record.view());
       write_copied(run, run.copylib_record.view());
       if (!is_blank(run.cobol_record.view(73, 48))) run.free_format_flag = flag_set;
     }

@@ -45,6 +45,14 @@ struct CopylibBlock {
   std::size_t end = 0;
 };
 
+// One path that a copylib search opened, in which of its places (0 as given,
+// 1 under COBCPY, 2 under COB_COPY_DIR), and the status of the open.
+struct CopylibTrial {
+  int place;
+  std::string path;
+  Text<2> status;
+};
+
 // A flag is "Y" when set and a space when clear.
 inline constexpr char flag_set = 'Y';
 inline constexpr char flag_clear = ' ';
@@ -84,6 +92,11 @@ struct Run {
   CopylibRead copylib_read = CopylibRead::line;
   char numbered_flag = flag_clear;
   char first_01_flag = flag_clear;
+  // Every open of the last copylib search, in order, for the hint that a
+  // failed search shows on standard error.
+  std::vector<CopylibTrial> copylib_trials;
+  // Set once the note on binary usages in the record layout has been shown.
+  bool binary_usage_noted = false;
 
   LineTable key_table;
   LineTable fd_table;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ inline std::string framed(const std::vector<std::string>& lines) {
 inline std::string padded(std::string text, std::size_t width = 80) {
   text.resize(std::max(text.size(), width), ' ');
   return text;
+}
+
+// True when standard error holds hints only: lines that begin "kestril: " or
+// the try-help line, which change nothing of what standard output shows.
+inline bool only_hints(const std::string& err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("kestril: ") && line != "Try 'kestril --help' for more information.") {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace kestril::testing
