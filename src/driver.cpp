@@ -1,6 +1,11 @@
 #include "driver.hpp"
 
+#include <cctype>
+
 #include "analysis/fd.hpp"
+#include "analysis/lenient_fd.hpp"
+#include "analysis/lenient_select.hpp"
+#include "analysis/record_layout.hpp"
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
 #include "generate/program.hpp"
@@ -43,6 +48,25 @@ void read_environment(Run& run, std::string_view name, std::span<char> destinati
   move(value ? std::string_view(*value) : std::string_view{}, destination);
 }
 
+// The options before the run mode: --lenient chooses the lenient reading. A
+// word beginning with "--", or "-" and a letter, is an option; one this run
+// does not know ends it, rather than being taken as the run mode.
+void take_options(Run& run) {
+  while (run.next_argument < run.arguments.size()) {
+    const std::string& argument = run.arguments[run.next_argument];
+    const bool option =
+        argument.starts_with("--") || (argument.size() >= 2 && argument[0] == '-' &&
+                                       std::isalpha(static_cast<unsigned char>(argument[1])));
+    if (!option) return;
+    if (argument != lenient_option) {
+      error_stop(run, {"Error: unknown option " + argument + " (the one option is " +
+                       std::string(lenient_option) + ", before 'LOAD' 'DUMP' OR 'APPEND')"});
+    }
+    run.reading = Reading::lenient;
+    ++run.next_argument;
+  }
+}
+
 }  // namespace
 
 void main_line(Run& run) {
@@ -58,6 +82,7 @@ void main_line(Run& run) {
   read_environment(run, "OS", run.os_name.span());
   if (is_blank(run.os_name.view())) move("LINUX", run.os_name.span());
 
+  take_options(run);
   take_argument(run, run.arg_run_mode.span());
   std::string_view given_seq = take_argument(run, run.arg_seq_path.span());
   std::string_view given_isam = take_argument(run, run.arg_isam_path.span());
@@ -101,6 +126,18 @@ void main_line(Run& run) {
 void initialize_copylibs(Run& run) {
   read_environment(run, "COBCPY", run.cobcpy_value.span());
   read_environment(run, "COB_COPY_DIR", run.cob_copy_dir_value.span());
+  if (run.reading == Reading::lenient) {
+    take_copylib_directories(run, run.platform.get_environment("COBCPY").value_or(""));
+    analyze_select_lenient(run);
+    analyze_fd_lenient(run);
+    locate_record_copylib(run);
+    // The key and FD clauses are written once the layout shows which of
+    // their names are its own.
+    scan_record_layout(run);
+    write_lenient_key_table(run);
+    check_fd_depending(run);
+    return;
+  }
   analyze_select(run);
   analyze_fd(run);
   locate_record_copylib(run);
@@ -110,7 +147,12 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   // "--help", "-h" or "--version" as the first argument asks about the tool,
   // not for a run: the text alone goes to standard output, without the
   // banner, so that scripts can read it, and the status is 0.
-  if (const auto information = information_requested(arguments)) {
+  // After --lenient they are still questions, not runs.
+  std::vector<std::string> after_options(arguments);
+  while (!after_options.empty() && after_options.front() == lenient_option) {
+    after_options.erase(after_options.begin());
+  }
+  if (const auto information = information_requested(after_options)) {
     platform.write_output(*information);
     platform.flush_output();
     return 0;

@@ -11,14 +11,9 @@ namespace {
 // copylib's length.
 constexpr std::size_t copylib_block_size = 64 * 1024;
 
-enum class LineRead { line, end_of_file, failure };
+}  // namespace
 
-// The next line of the open copylib: the bytes up to a line feed, or up to
-// the end of the file for a last line without one. Carriage returns are no
-// part of a line: they are dropped wherever they stand. Of the remaining
-// bytes the first 120 go to `line`; the rest of the line is read and
-// discarded.
-LineRead take_line(Run& run, std::string& line) {
+LineRead take_line(Run& run, std::string& line, std::size_t keep) {
   CopylibBlock& block = run.copylib_block;
   line.clear();
   bool any = false;
@@ -38,12 +33,10 @@ LineRead take_line(Run& run, std::string& line) {
       // returns too, though they are not stored.
       any = true;
       if (byte == '\r') continue;
-      if (line.size() < static_cast<std::size_t>(copylib_line_width)) line.push_back(byte);
+      if (line.size() < keep) line.push_back(byte);
     }
   }
 }
-
-}  // namespace
 
 void open_copylib(Run& run) {
   int error = 0;
@@ -62,7 +55,7 @@ void close_copylib(Run& run) {
 
 void read_copylib(Run& run) {
   std::string line;
-  const LineRead result = take_line(run, line);
+  const LineRead result = take_line(run, line, copylib_line_width);
   if (result != LineRead::line) {
     // A copylib that cannot be read further ends like one that has no line
     // left, so that no read loop can go on for ever.

@@ -1,6 +1,9 @@
 // Reading a copylib line by line into normalised 120-character lines.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "run/run.hpp"
 
 namespace kestril {
@@ -11,6 +14,15 @@ void open_copylib(Run& run);
 
 // Closes COPYLIB-FILE; the outcome is left in `file_status_code`.
 void close_copylib(Run& run);
+
+enum class LineRead { line, end_of_file, failure };
+
+// The line rule: the next line of the open copylib is the bytes up to a line
+// feed, or up to the end of the file for a last line without one. Carriage
+// returns are no part of a line: they are dropped wherever they stand. Of the
+// remaining bytes the first `keep` go to `line`; the rest of the line is read
+// and discarded.
+LineRead take_line(Run& run, std::string& line, std::size_t keep);
 
 // Reads the next copylib line into `copylib_record`:
 // - the line's bytes (carriage returns dropped) cut or filled out to 120;

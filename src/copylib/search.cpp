@@ -70,14 +70,35 @@ void locate_copylib(Run& run) {
   run.copylib_path = run.copylib_name;
   try_place(run, 0);
   if (opened(run)) return;
-  build_place(run, run.cobcpy_value);
-  try_place(run, 1);
-  if (opened(run)) return;
+  if (run.reading == Reading::lenient && !run.cobcpy_directories.empty()) {
+    for (const std::string& directory : run.cobcpy_directories) {
+      build_place(run, Field80(directory));
+      try_place(run, 1);
+      if (opened(run)) return;
+    }
+  } else {
+    build_place(run, run.cobcpy_value);
+    try_place(run, 1);
+    if (opened(run)) return;
+  }
   build_place(run, run.cob_copy_dir_value);
   try_place(run, 2);
   if (!opened(run)) {
     hint_copylib_not_found(run);
     copylib_not_found(run, run.copylib_name);
+  }
+}
+
+void take_copylib_directories(Run& run, std::string_view cobcpy) {
+  const char separator = is_linux(run) ? ':' : ';';
+  run.cobcpy_directories.clear();
+  std::size_t start = 0;
+  while (start <= cobcpy.size()) {
+    std::size_t end = cobcpy.find(separator, start);
+    if (end == std::string_view::npos) end = cobcpy.size();
+    const std::string_view directory = cobcpy.substr(start, end - start);
+    if (!is_blank(directory)) run.cobcpy_directories.emplace_back(directory);
+    start = end + 1;
   }
 }
 

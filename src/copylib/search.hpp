@@ -16,6 +16,10 @@ void locate_copylib(Run& run);
 // is open and `copylib_path` holds the form that opened.
 void try_open_copylib(Run& run);
 
+// The lenient reading's COBCPY: a list of directories separated by ":" on
+// LINUX and by ";" elsewhere, searched in order; empty entries are passed over.
+void take_copylib_directories(Run& run, std::string_view cobcpy);
+
 // Ends the run with the not-found error for `name` and the status of the
 // last open tried.
 [[noreturn]] void copylib_not_found(Run& run, const Field80& name);

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "analysis/fd.hpp"
+#include "analysis/lenient_fd.hpp"
 #include "analysis/select.hpp"
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
+#include "generate/lenient_layout.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
 #include "run/stop.hpp"
@@ -41,7 +43,11 @@ void write_key_lines(Run& run) {
   }
 }
 
-void write_fd_lines(Run& run) {
+void write_fd_lines(Run& run, std::string_view file_name) {
+  if (run.reading == Reading::lenient) {
+    for (const std::string& line : lenient_fd_lines(run, file_name)) write_copied(run, line);
+    return;
+  }
   for (int fd_index = 1; fd_index <= fd_max_lines; ++fd_index) {
     const std::string_view fd_line = table_line(std::as_const(run.fd_table), fd_index);
     if (is_blank(fd_line)) continue;
@@ -65,6 +71,8 @@ void generate_program(Run& run) {
   open_cobol_file(run);
   fill(run.cobol_record.span(), space);
 
+  // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
+  bool seq_file_fd = true;
   for (const TemplateLine& line : program_template()) {
     switch (line.made) {
       case Made::fixed:
@@ -77,14 +85,19 @@ void generate_program(Run& run) {
         write_key_lines(run);
         break;
       case Made::fd_lines:
-        write_fd_lines(run);
+        write_fd_lines(run, seq_file_fd ? "SEQ-FILE" : "ISAM-FILE");
+        seq_file_fd = false;
         break;
       case Made::fd_end:
         fill(run.cobol_record.span(), space);
         write_fixed(run, line.column, line.text);
         break;
       case Made::record_layout:
-        copy_record_layout(run);
+        if (run.reading == Reading::lenient) {
+          copy_record_layout_lenient(run);
+        } else {
+          copy_record_layout(run);
+        }
         break;
       case Made::run_mode:
         write_built(run, {{line.text}, {run.arg_run_mode.view()}, {"\"."}});

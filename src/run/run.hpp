@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,60 @@ struct CopylibTrial {
   Text<2> status;
 };
 
+// How the copylibs are read: by the rules of the default reading, or, with
+// --lenient, as the compiler reads them.
+enum class Reading { standard, lenient };
+
+// A word of a copylib as the compiler reads it: a COBOL word, a literal, or
+// a separator period. `line` is the copylib line it stands on, `column` the
+// column of its first character there.
+struct SourceWord {
+  std::string text;
+  int line = 0;
+  int column = 0;
+  bool literal = false;
+};
+
+// A data name with the qualifiers written after it (`CUST-NAME OF CUST-GROUP`).
+struct QualifiedName {
+  SourceWord name;
+  std::vector<std::string> connectors;  // OF or IN, as written
+  std::vector<SourceWord> qualifiers;   // the name after each, in order
+};
+
+// One RECORD KEY or ALTERNATE RECORD KEY clause as the lenient reading found
+// it: the words that open it as written (RECORD KEY IS), the key, the split
+// key's parts (name = a b / SOURCE IS a b), and its DUPLICATES and SUPPRESS
+// phrases as written.
+struct KeyClause {
+  std::vector<std::string> opening;
+  QualifiedName key;
+  std::vector<std::string> split_opening;  // "=" or SOURCE [IS]; empty: no split key
+  std::vector<QualifiedName> split_parts;
+  std::vector<SourceWord> duplicates;
+  std::vector<SourceWord> suppress;
+};
+
+// What the lenient reading carries from the analyses to the generation.
+struct LenientFindings {
+  // The paths the SELECT and FD copylibs opened under, for messages.
+  std::string select_path;
+  std::string fd_path;
+  // The user's file as its SELECT names it; a qualifier naming it is dropped.
+  std::string select_file_name;
+  std::vector<KeyClause> key_clauses;
+  // The words of the FD clauses kept, in order, without the FD header.
+  std::vector<SourceWord> fd_words;
+  // The record layout, from one pass over it.
+  std::string first_record_name;
+  bool first_record_elementary = false;
+  std::set<std::string> layout_names;
+  // Columns a layout or FD line moves right in the generated source: 7, as
+  // the default reading moves them, or 0 where a line would pass column 72.
+  int layout_shift = 7;
+  int fd_shift = 7;
+};
+
 // A flag is "Y" when set and a space when clear.
 inline constexpr char flag_set = 'Y';
 inline constexpr char flag_clear = ' ';
@@ -67,6 +122,7 @@ struct Run {
   std::size_t next_argument = 0;
 
   std::int32_t return_code = 0;
+  Reading reading = Reading::standard;
 
   // The arguments, after the DUMP exchange and the environment look-up.
   Text<8> arg_run_mode;
@@ -79,6 +135,8 @@ struct Run {
 
   Text<20> os_name;
   Field80 cobcpy_value;
+  // The lenient reading's copylib directories: COBCPY as a list.
+  std::vector<std::string> cobcpy_directories;
   Field80 cob_copy_dir_value;
 
   // The one input file that serves every copylib, and the block of its bytes
@@ -100,6 +158,7 @@ struct Run {
 
   LineTable key_table;
   LineTable fd_table;
+  LenientFindings lenient;
 
   // The generated source.
   std::unique_ptr<OutputFile> cobol_file;

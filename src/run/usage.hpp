@@ -13,6 +13,9 @@ inline constexpr std::string_view banner_line_1 = "KESTRIL Release 1.0 ";
 inline constexpr std::string_view makers_notice =
     "Copies records between text files and indexed files.";
 
+// The option, given before the run mode, that chooses the lenient reading.
+inline constexpr std::string_view lenient_option = "--lenient";
+
 // The usage text: the arguments, the run modes, the environment variables
 // read and set, the files written and the exit statuses. Ends with a line end.
 std::string_view usage_text();

@@ -1,0 +1,236 @@
+#include "analysis/lenient_fd.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "copylib/search.hpp"
+#include "copylib/source_text.hpp"
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+// FD lines hold text for columns 8-72: positions 1-65 of a line.
+constexpr int fd_text_room = 65;
+// Where a clause begins when the clauses are laid out afresh: column 12.
+constexpr int fd_clause_position = 5;
+
+bool is_any(const SourceWord& word, std::initializer_list<std::string_view> texts) {
+  return !word.literal && std::any_of(texts.begin(), texts.end(),
+                                      [&word](std::string_view text) { return word.text == text; });
+}
+
+// Words that begin a clause of an FD entry.
+bool begins_fd_clause(const SourceWord& word) {
+  return word.text == "." ||
+         is_any(word, {"BLOCK", "RECORD", "LABEL", "VALUE", "DATA", "CODE-SET", "RECORDING",
+                       "LINAGE", "REPORT", "REPORTS", "IS", "EXTERNAL", "GLOBAL", "FORMAT"});
+}
+
+void note(Run& run, std::string_view path, int line, std::string_view what) {
+  run.platform.write_error("kestril: note: copylib " + std::string(path) + " line " +
+                           std::to_string(line) + ": " + std::string(what) + "\n");
+}
+
+// A word placed on a line of the generated FD: `line` 0 for a word the
+// reading adds, which follows the word before it.
+struct Placed {
+  std::string text;
+  int line;
+  int column;
+};
+
+// Lays the words out on FD lines: on the copylib's lines and in its columns
+// moved right by `shift`, or afresh when that does not fit.
+std::vector<std::string> lay_out(const std::vector<Placed>& words, int shift, bool afresh) {
+  std::vector<std::string> lines;
+  int source_line = -1;
+  for (const Placed& word : words) {
+    const bool new_line = afresh ? lines.empty() : (word.line != 0 && word.line != source_line);
+    if (new_line) {
+      lines.emplace_back();
+      source_line = word.line;
+    }
+    std::string& line = lines.back();
+    std::size_t position = afresh || word.line == 0
+                               ? 0
+                               : static_cast<std::size_t>(std::max(1, word.column + shift - 7));
+    const std::size_t after = line.empty() ? 0 : line.size() + 1;
+    if (afresh && line.empty()) position = fd_clause_position;
+    if (afresh && !line.empty() &&
+        after + word.text.size() > static_cast<std::size_t>(fd_text_room)) {
+      lines.emplace_back();
+      position = fd_clause_position;
+    }
+    std::string& target = lines.back();
+    const std::size_t start =
+        std::max(position == 0 ? 0 : position - 1, target.empty() ? 0 : target.size() + 1);
+    target.resize(start, space);
+    target += word.text;
+  }
+  return lines;
+}
+
+bool fits(const std::vector<std::string>& lines) {
+  return lines.size() <= static_cast<std::size_t>(line_table_lines) &&
+         std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+           return line.size() <= static_cast<std::size_t>(fd_text_room);
+         });
+}
+
+}  // namespace
+
+void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
+  const std::string& path = run.lenient.fd_path;
+  std::vector<SourceWord>& kept = run.lenient.fd_words;
+  kept.clear();
+  std::size_t next = 0;
+  if (next < words.size() && is_any(words[next], {"FD"})) {
+    ++next;
+    if (next >= words.size() || words[next].literal || words[next].text == ".") {
+      refuse_copylib_line(run, path, words[next - 1].line, "FD without the file's name");
+    }
+    ++next;
+  }
+  bool ended = false;
+  while (next < words.size()) {
+    const SourceWord& word = words[next];
+    if (word.text == ".") {
+      ++next;
+      ended = true;
+      break;
+    }
+    // A record description whose FD entry has no period before it: 01 or 1
+    // and a name, first on its line.
+    if (is_level_number(word) && std::stoi(word.text) == 1 && next + 1 < words.size() &&
+        words[next + 1].line == word.line && !words[next + 1].literal &&
+        !is_any(words[next + 1], {"CHARACTERS", "RECORD", "RECORDS", "TO"}) &&
+        (next == 0 || words[next - 1].line != word.line)) {
+      break;
+    }
+    if (is_any(word, {"DATA"})) {
+      // DATA RECORD(S) IS/ARE names: the records named are not the generated ones.
+      ++next;
+      while (next < words.size() && !is_level_number(words[next]) &&
+             (!begins_fd_clause(words[next]) || is_any(words[next], {"RECORD", "IS"})) &&
+             words[next].text != ".") {
+        const bool record_word = is_any(words[next], {"RECORD", "RECORDS"});
+        ++next;
+        if (record_word) {
+          if (next < words.size() && is_any(words[next], {"IS", "ARE"})) ++next;
+          while (next < words.size() && !words[next].literal && words[next].text != "." &&
+                 !begins_fd_clause(words[next]) && !is_level_number(words[next])) {
+            ++next;
+          }
+          break;
+        }
+      }
+      continue;
+    }
+    if (is_any(word, {"EXTERNAL", "GLOBAL", "LINAGE", "REPORT", "REPORTS"}) ||
+        (is_any(word, {"IS"}) && next + 1 < words.size() &&
+         is_any(words[next + 1], {"EXTERNAL", "GLOBAL"}))) {
+      refuse_copylib_line(run, path, word.line,
+                          "FD clause not taken for the generated files: " + word.text);
+    }
+    if (is_any(word, {"CODE-SET"})) {
+      std::size_t name = next + 1;
+      if (name < words.size() && is_any(words[name], {"IS"})) ++name;
+      if (name >= words.size() ||
+          !is_any(words[name], {"ASCII", "EBCDIC", "NATIVE", "STANDARD-1", "STANDARD-2"})) {
+        refuse_copylib_line(run, path, word.line,
+                            "CODE-SET names an alphabet of the shop's own program");
+      }
+    }
+    kept.push_back(word);
+    ++next;
+  }
+  // Without a period the entry ends where the shop program's text after the
+  // COPY ends it; the generated program ends it itself.
+  static_cast<void>(ended);
+  if (next < words.size()) {
+    note(run, path, words[next].line,
+         "the record description after the FD entry is not used; the record layout copylib "
+         "gives the record");
+  }
+}
+
+void analyze_fd_lenient(Run& run) {
+  fill(run.fd_table.span(), space);
+  run.lenient.fd_words.clear();
+  const std::string_view name = run.arg_fd_copylib.view();
+  if (equals(name, "NOFD") || equals(name, "nofd")) return;
+  run.copylib_name = run.arg_fd_copylib;
+  locate_copylib(run);
+  run.lenient.fd_path = std::string(without_trailing_spaces(run.copylib_path.view()));
+  std::vector<SourceWord> words;
+  // Numbered lines are placed as the default reading places them: their
+  // column 8 in column 8.
+  run.lenient.fd_shift = read_all_words(run, words) ? 0 : 7;
+  take_fd_clauses(run, words);
+}
+
+void check_fd_depending(Run& run) {
+  std::vector<SourceWord>& words = run.lenient.fd_words;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!is_any(words[i], {"DEPENDING"})) continue;
+    std::size_t end = i + 1;
+    if (end < words.size() && is_any(words[end], {"ON"})) ++end;
+    if (end >= words.size() || words[end].literal || begins_fd_clause(words[end])) {
+      refuse_copylib_line(run, run.lenient.fd_path, words[i].line,
+                          "DEPENDING ON without the field's name");
+    }
+    const std::size_t field_at = end;
+    const SourceWord field = words[field_at];
+    ++end;
+    while (end + 1 < words.size() && is_any(words[end], {"OF", "IN"})) end += 2;
+    if (run.lenient.layout_names.count(field.text) != 0) {
+      // The generated program qualifies the field by its own file.
+      if (end != field_at + 1) {
+        refuse_copylib_line(run, run.lenient.fd_path, field.line,
+                            "a qualified DEPENDING ON field is not taken");
+      }
+      continue;
+    }
+    note(run, run.lenient.fd_path, field.line,
+         "DEPENDING ON " + field.text +
+             " left out: it is not a field of the record layout, and the generated program has "
+             "no other");
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                words.begin() + static_cast<std::ptrdiff_t>(end));
+    --i;
+  }
+}
+
+std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) {
+  std::vector<Placed> placed;
+  const std::vector<SourceWord>& words = run.lenient.fd_words;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    placed.push_back({words[i].text, words[i].line, words[i].column});
+    // The DEPENDING ON field stands under both generated records: it is
+    // qualified by the file whose FD this is.
+    const bool field =
+        i > 0 && !words[i].literal &&
+        (is_any(words[i - 1], {"DEPENDING"}) ||
+         (is_any(words[i - 1], {"ON"}) && i > 1 && is_any(words[i - 2], {"DEPENDING"})));
+    if (field && !is_any(words[i], {"ON"})) {
+      placed.push_back({"OF", 0, 0});
+      placed.push_back({std::string(file_name), 0, 0});
+    }
+  }
+  if (placed.empty()) return {};
+  std::vector<std::string> lines;
+  for (const int shift : {run.lenient.fd_shift, 0}) {
+    lines = lay_out(placed, shift, false);
+    if (fits(lines)) return lines;
+  }
+  lines = lay_out(placed, 0, true);
+  if (!fits(lines)) {
+    refuse_copylib_line(run, run.lenient.fd_path, words.back().line,
+                        "FD clauses need more than " + std::to_string(line_table_lines) +
+                            " lines in the generated FD");
+  }
+  return lines;
+}
+
+}  // namespace kestril

@@ -1,0 +1,293 @@
+#include "analysis/lenient_select.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "copylib/search.hpp"
+#include "copylib/source_text.hpp"
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+constexpr std::string_view isam_file = "ISAM-FILE";
+// Key text that the writer puts on one line (columns 19-72) unbroken.
+constexpr std::size_t unbroken_room = 53;
+
+bool is_word(const SourceWord& word, std::string_view text) {
+  return !word.literal && word.text == text;
+}
+
+bool is_any(const SourceWord& word, std::initializer_list<std::string_view> texts) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&word](std::string_view text) { return is_word(word, text); });
+}
+
+// Words that begin a clause of the SELECT statement, or end it: none of them
+// can be a data name.
+bool begins_clause(const SourceWord& word) {
+  return word.text == "." ||
+         is_any(word,
+                {"ACCESS",       "ALTERNATE", "ASSIGN",  "COLLATING", "FILE",       "LOCK",
+                 "ORGANIZATION", "INDEXED",   "PADDING", "PASSWORD",  "RECORD",     "RESERVE",
+                 "SHARING",      "STATUS",    "WITH",    "NO",        "DUPLICATES", "SUPPRESS",
+                 "SOURCE",       "=",         "OF",      "IN",        "IS",         "KEY",
+                 "SEQUENTIAL",   "RELATIVE",  "LINE",    "MODE",      "DYNAMIC",    "RANDOM"});
+}
+
+// The words of one statement, read one by one.
+class Words {
+ public:
+  Words(Run& run, const std::vector<SourceWord>& words) : run_(run), words_(words) {}
+  bool at_end() const { return next_ >= words_.size(); }
+  const SourceWord& peek() const { return words_[next_]; }
+  bool peek_is(std::initializer_list<std::string_view> texts) const {
+    return !at_end() && is_any(peek(), texts);
+  }
+  const SourceWord& take() { return words_[next_++]; }
+  // True when the word after the next one is one of `texts`.
+  bool next_is(std::initializer_list<std::string_view> texts) const {
+    return next_ + 1 < words_.size() && is_any(words_[next_ + 1], texts);
+  }
+  // Takes the next word when it is one of `texts`.
+  bool take_if(std::initializer_list<std::string_view> texts, std::vector<std::string>& into) {
+    if (!peek_is(texts)) return false;
+    into.push_back(take().text);
+    return true;
+  }
+  int line() const { return at_end() ? (words_.empty() ? 1 : words_.back().line) : peek().line; }
+  [[noreturn]] void refuse(std::string_view what) { refuse_copylib_line(run_, line(), what); }
+
+  // A data name and the qualifiers after it.
+  QualifiedName take_name(std::string_view what) {
+    if (at_end() || peek().literal || begins_clause(peek())) {
+      refuse(std::string(what) + " expected" +
+             (at_end() ? std::string() : ", found " + peek().text));
+    }
+    QualifiedName name;
+    name.name = take();
+    while (peek_is({"OF", "IN"})) {
+      name.connectors.push_back(take().text);
+      if (at_end() || peek().literal || begins_clause(peek())) {
+        refuse("a name expected after " + name.connectors.back());
+      }
+      name.qualifiers.push_back(take());
+    }
+    return name;
+  }
+
+ private:
+  Run& run_;
+  const std::vector<SourceWord>& words_;
+  std::size_t next_ = 0;
+};
+
+void take_key_clause(Words& words, std::vector<KeyClause>& clauses, bool alternate) {
+  KeyClause clause;
+  clause.opening.push_back(words.take().text);
+  if (alternate) words.take_if({"RECORD"}, clause.opening);
+  words.take_if({"KEY"}, clause.opening);
+  words.take_if({"IS"}, clause.opening);
+  clause.key = words.take_name("the key's name");
+  if (words.take_if({"="}, clause.split_opening) ||
+      words.take_if({"SOURCE"}, clause.split_opening)) {
+    if (clause.split_opening.front() == "SOURCE") words.take_if({"IS"}, clause.split_opening);
+    clause.split_parts.push_back(words.take_name("a field of the split key"));
+    while (!words.at_end() && !words.peek().literal && !begins_clause(words.peek())) {
+      clause.split_parts.push_back(words.take_name("a field of the split key"));
+    }
+  }
+  // [WITH] [NO] DUPLICATES, then SUPPRESS WHEN ..., in this order.
+  if (words.peek_is({"WITH", "NO", "DUPLICATES"})) {
+    while (words.peek_is({"WITH", "NO"})) clause.duplicates.push_back(words.take());
+    if (!words.peek_is({"DUPLICATES"})) words.refuse("DUPLICATES expected");
+    clause.duplicates.push_back(words.take());
+  }
+  if (words.peek_is({"SUPPRESS"})) {
+    clause.suppress.push_back(words.take());
+    if (words.peek_is({"WHEN"})) clause.suppress.push_back(words.take());
+    if (words.peek_is({"ALL"})) clause.suppress.push_back(words.take());
+    if (words.at_end() || words.peek().text == ".") words.refuse("SUPPRESS WHEN without a value");
+    clause.suppress.push_back(words.take());
+  }
+  clauses.push_back(std::move(clause));
+}
+
+// The KEY-LINEs being made: each phrase begins a line of its own, and a
+// phrase longer than a line goes on at a word on the next.
+class KeyLines {
+ public:
+  explicit KeyLines(Run& run, const KeyClause& first) : run_(run), clause_(&first) {}
+  void for_clause(const KeyClause& clause) { clause_ = &clause; }
+  void begin_phrase() { lines_.emplace_back(); }
+  void add(const SourceWord& word) { add(word.text, word.line); }
+  void add(const std::string& text, int line) {
+    // The writer breaks a long line at a space: a literal holding one stands
+    // alone on a line short enough to stay whole.
+    const bool holds_space = text.find(space) != std::string::npos;
+    if (holds_space && text.size() > unbroken_room) {
+      refuse_copylib_line(run_, run_.lenient.select_path, line,
+                          "literal too long for a line of the generated SELECT: " + text);
+    }
+    std::string& current = lines_.back();
+    if (holds_space && !current.empty()) lines_.emplace_back();
+    if (!lines_.back().empty() &&
+        lines_.back().size() + 1 + text.size() > static_cast<std::size_t>(copylib_line_width)) {
+      lines_.emplace_back();
+    }
+    if (!lines_.back().empty()) lines_.back().push_back(space);
+    lines_.back() += text;
+    if (holds_space) lines_.emplace_back();
+  }
+  void write() {
+    std::erase_if(lines_, [](const std::string& line) { return line.empty(); });
+    if (lines_.back().size() >= static_cast<std::size_t>(copylib_line_width)) lines_.emplace_back();
+    lines_.back().push_back('.');
+    if (lines_.size() > static_cast<std::size_t>(line_table_lines)) {
+      refuse_copylib_line(run_, run_.lenient.select_path, clause_->key.name.line,
+                          "key clauses need more than " + std::to_string(line_table_lines) +
+                              " lines in the generated SELECT");
+    }
+    fill(run_.key_table.span(), space);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      move(lines_[i], table_line(run_.key_table, static_cast<int>(i) + 1));
+    }
+  }
+
+ private:
+  Run& run_;
+  const KeyClause* clause_;
+  std::vector<std::string> lines_;
+};
+
+bool names_users_record(const Run& run, const std::string& name) {
+  return (name == run.lenient.first_record_name && !run.lenient.first_record_elementary) ||
+         name == run.lenient.select_file_name;
+}
+
+bool in_layout(const Run& run, const std::string& name) {
+  return run.lenient.layout_names.count(name) != 0;
+}
+
+// A key or split-key part written for the generated file: the qualifiers
+// that name the user's record or file dropped, those naming a group inside
+// the layout kept, and " OF ISAM-FILE" last.
+void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
+  const auto refuse = [&run](const SourceWord& word, const std::string& what) {
+    refuse_copylib_line(run, run.lenient.select_path, word.line, what);
+  };
+  if (!in_layout(run, name.name.text)) {
+    refuse(name.name, name.name.text + " is not a field of the record layout");
+  }
+  lines.add(name.name);
+  for (std::size_t i = 0; i < name.qualifiers.size(); ++i) {
+    const SourceWord& qualifier = name.qualifiers[i];
+    if (names_users_record(run, qualifier.text)) continue;
+    if (!in_layout(run, qualifier.text)) {
+      refuse(qualifier, qualifier.text + " is neither the record nor a group of the record layout");
+    }
+    lines.add(name.connectors[i], qualifier.line);
+    lines.add(qualifier);
+  }
+  lines.add("OF", name.name.line);
+  lines.add(std::string(isam_file), name.name.line);
+}
+
+}  // namespace
+
+void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
+  Words words(run, statement);
+  std::vector<KeyClause>& clauses = run.lenient.key_clauses;
+  clauses.clear();
+  if (words.at_end() || !words.peek_is({"SELECT"})) {
+    words.refuse(words.at_end() ? "no SELECT statement"
+                                : "SELECT expected, found " + words.peek().text);
+  }
+  words.take();
+  std::vector<std::string> optional;
+  words.take_if({"OPTIONAL"}, optional);
+  if (words.at_end() || words.peek().literal || begins_clause(words.peek())) {
+    words.refuse("the file's name expected after SELECT");
+  }
+  run.lenient.select_file_name = words.take().text;
+  bool indexed = false;
+  bool after_on = false;
+  int period_line = 0;
+  while (!words.at_end()) {
+    const SourceWord& word = words.peek();
+    if (word.text == ".") {
+      period_line = word.line;
+      words.take();
+      break;
+    }
+    if (is_word(word, "INDEXED")) indexed = true;
+    // RECORD opens the record key, except in RECORD DELIMITER and in
+    // LOCK MODE ... WITH LOCK ON RECORD.
+    const bool record_key = is_word(word, "RECORD") && !after_on && !words.next_is({"DELIMITER"});
+    if (record_key || is_word(word, "ALTERNATE")) {
+      if (record_key && std::any_of(clauses.begin(), clauses.end(), [](const KeyClause& clause) {
+            return clause.opening.front() == "RECORD";
+          })) {
+        words.refuse("a second RECORD KEY clause");
+      }
+      take_key_clause(words, clauses, !record_key);
+      after_on = false;
+      continue;
+    }
+    after_on = is_word(word, "ON");
+    words.take();
+  }
+  if (!words.at_end()) {
+    refuse_copylib_line(run, words.line(), "text after the period that ends the SELECT statement");
+  }
+  if (period_line == 0) words.refuse("the SELECT statement has no period at its end");
+  if (!indexed) error_stop(run, {"Error: SELECT statement is not for indexed file!"});
+  if (!std::any_of(clauses.begin(), clauses.end(),
+                   [](const KeyClause& clause) { return clause.opening.front() == "RECORD"; })) {
+    refuse_copylib_line(run, period_line, "the SELECT statement has no RECORD KEY clause");
+  }
+}
+
+void analyze_select_lenient(Run& run) {
+  run.copylib_name = run.arg_select_copylib;
+  locate_copylib(run);
+  run.lenient.select_path = std::string(without_trailing_spaces(run.copylib_path.view()));
+  std::vector<SourceWord> words;
+  read_all_words(run, words);
+  take_key_clauses(run, words);
+}
+
+void write_lenient_key_table(Run& run) {
+  const std::vector<KeyClause>& clauses = run.lenient.key_clauses;
+  KeyLines lines(run, clauses.front());
+  for (const KeyClause& clause : clauses) {
+    lines.for_clause(clause);
+    lines.begin_phrase();
+    for (const std::string& word : clause.opening) lines.add(word, clause.key.name.line);
+    if (clause.split_opening.empty()) {
+      add_qualified(run, lines, clause.key);
+    } else {
+      // The split key's own name is new: it names no field and takes no
+      // qualifier; its parts are fields of the record.
+      if (!clause.key.qualifiers.empty()) {
+        refuse_copylib_line(run, run.lenient.select_path, clause.key.name.line,
+                            "a split key's name takes no qualifier");
+      }
+      lines.add(clause.key.name);
+      for (const std::string& word : clause.split_opening) lines.add(word, clause.key.name.line);
+      for (const QualifiedName& part : clause.split_parts) add_qualified(run, lines, part);
+    }
+    if (!clause.duplicates.empty()) {
+      lines.begin_phrase();
+      for (const SourceWord& word : clause.duplicates) lines.add(word);
+    }
+    if (!clause.suppress.empty()) {
+      lines.begin_phrase();
+      for (const SourceWord& word : clause.suppress) lines.add(word);
+    }
+  }
+  lines.write();
+}
+
+}  // namespace kestril

@@ -1,0 +1,48 @@
+// The lenient reading of the record layout copylib: its entries followed word
+// by word, to find the first record's 01 entry (level 1 or 01, anywhere in
+// area A or B, over any number of lines), and one pass over the layout that
+// finds what the key and FD clauses need of it.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Follows the data description entries of a record layout word by word.
+class LayoutEntries {
+ public:
+  enum class Part { before_first_record, first_record_entry, after };
+  // Takes the next word of the layout; returns the part it belongs to.
+  Part take(const SourceWord& word);
+  const std::string& first_record_name() const { return first_record_name_; }
+  // The level of the entry after the first record's 01 entry; 0 while none.
+  int next_level() const { return next_level_; }
+
+ private:
+  Part part_ = Part::before_first_record;
+  bool at_entry_start_ = true;
+  bool name_expected_ = false;
+  std::string first_record_name_;
+  int next_level_ = 0;
+};
+
+// True when the first record's 01 entry is itself an item (an elementary
+// 01): no entry of level 2 to 49 follows it.
+inline bool is_elementary_record(const LayoutEntries& entries) {
+  return entries.next_level() < 2 || entries.next_level() > 49;
+}
+
+// Reads the record layout copylib at `arg_record_copylib` once, as the
+// compiler reads it, and leaves in `lenient` its first record's name,
+// whether that record is elementary, which of the names the key and FD
+// clauses use are names of the layout, and the columns its lines move.
+// Holds only those names, whatever the layout's length.
+void scan_record_layout(Run& run);
+
+// The names of the layout that the kept key and FD clauses refer to.
+std::set<std::string> names_referred_to(const Run& run);
+
+}  // namespace kestril

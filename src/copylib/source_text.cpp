@@ -1,0 +1,322 @@
+#include "copylib/source_text.hpp"
+
+#include <cctype>
+#include <string>
+
+#include "copylib/reader.hpp"
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+// A line may be long in free format; past this many bytes the compiler would
+// not take it either.
+constexpr std::size_t source_line_limit = 4096;
+constexpr int tab_width = 8;
+constexpr int indicator_column = 7;
+constexpr int text_column = 8;
+constexpr int text_end_column = 72;
+
+bool is_quote(char c) { return c == '"' || c == '\''; }
+
+std::string expand_tabs(std::string_view raw) {
+  std::string expanded;
+  for (char c : raw) {
+    if (c == '\t') {
+      do {
+        expanded.push_back(space);
+      } while (expanded.size() % tab_width != 0);
+    } else {
+      expanded.push_back(c);
+    }
+  }
+  return expanded;
+}
+
+std::string_view trimmed_right(std::string_view text) {
+  const auto last = text.find_last_not_of(space);
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  upper_case(result);
+  return result;
+}
+
+// The state of the quotes at the end of `text`: the quote of a literal left
+// open, or 0. A floating comment outside a literal is made spaces.
+char blank_floating_comment(std::string& text, char open_quote) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (open_quote != 0) {
+      if (c == open_quote) {
+        if (i + 1 < text.size() && text[i + 1] == open_quote) {
+          ++i;  // a doubled quote stands for one quote inside the literal
+        } else {
+          open_quote = 0;
+        }
+      }
+    } else if (is_quote(c)) {
+      open_quote = c;
+    } else if (c == '*' && i + 1 < text.size() && text[i + 1] == '>') {
+      text.resize(i);
+      break;
+    }
+  }
+  return open_quote;
+}
+
+}  // namespace
+
+void refuse_copylib_line(Run& run, int line, std::string_view what) {
+  const std::string path(without_trailing_spaces(run.copylib_path.view()));
+  refuse_copylib_line(run, path, line, what);
+}
+
+void refuse_copylib_line(Run& run, std::string_view path, int line, std::string_view what) {
+  close_copylib(run);
+  error_stop(run, {"Error: copylib " + std::string(path) + " line " + std::to_string(line) + ": " +
+                   std::string(what)});
+}
+
+bool SourceText::take_physical(std::string& line) {
+  if (have_pending_) {
+    have_pending_ = false;
+    line = std::move(pending_);
+    ++line_number_;
+    return true;
+  }
+  if (!run_.copylib_file) return false;
+  const LineRead result = take_line(run_, line, source_line_limit);
+  if (result == LineRead::failure) refuse_copylib_line(run_, line_number_ + 1, "cannot be read");
+  if (result != LineRead::line) return false;
+  ++line_number_;
+  return true;
+}
+
+bool SourceText::directive(SourceLine& line, std::string_view text) {
+  const auto first = text.find_first_not_of(space);
+  if (first == std::string_view::npos || text.substr(first, 2) != ">>") return false;
+  line.comment = true;
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : upper(text.substr(first + 2))) {
+    if (c == space) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  // >>D marks a debugging line, which the compiler takes as a comment.
+  if (!words.empty() && words[0] == "D") return true;
+  std::size_t at = 0;
+  if (!words.empty() && words[0] == "SOURCE") {
+    at = 1;
+    if (at < words.size() && words[at] == "FORMAT") ++at;
+    if (at < words.size() && words[at] == "IS") ++at;
+    if (at + 1 == words.size() && (words[at] == "FREE" || words[at] == "FIXED")) {
+      free_format_ = words[at] == "FREE";
+      return true;
+    }
+  }
+  refuse_copylib_line(run_, line.number,
+                      "compiler directive not taken: " + std::string(trimmed_right(text)));
+}
+
+void SourceText::read_fixed(const std::string& raw, SourceLine& line, bool& continuation) {
+  const std::string expanded = expand_tabs(raw);
+  const auto column = [&expanded](int c) -> char {
+    return static_cast<std::size_t>(c) <= expanded.size() ? expanded[c - 1] : space;
+  };
+  line.numbered = expanded.size() >= 5 && is_numeric(std::string_view(expanded).substr(0, 5));
+  const char indicator = column(indicator_column);
+  continuation = indicator == '-';
+  line.column = text_column;
+  std::string area;
+  if (expanded.size() >= static_cast<std::size_t>(text_column)) {
+    area = expanded.substr(text_column - 1, text_end_column - text_column + 1);
+  }
+  switch (indicator) {
+    case ' ':
+    case '-':
+      break;
+    case '*':
+    case '/':
+    case 'D':
+    case 'd':
+      line.comment = true;
+      return;
+    case '>':
+      if (directive(line, std::string(1, '>') + area)) return;
+      [[fallthrough]];
+    default:
+      refuse_copylib_line(run_, line.number,
+                          std::string("column 7 holds '") + indicator +
+                              "', which is not an indicator (\"*\", \"/\", \"D\" or \"-\")");
+  }
+  if (!continuation && directive(line, area)) return;
+  line.text = area;
+}
+
+void SourceText::read_free(const std::string& raw, SourceLine& line) {
+  const std::string expanded = expand_tabs(raw);
+  line.column = 1;
+  if (directive(line, expanded)) return;
+  line.text = expanded;
+}
+
+bool SourceText::next(SourceLine& line) {
+  std::string raw;
+  line = SourceLine{};
+  if (!take_physical(raw)) return false;
+  line.number = line_number_;
+  bool continuation = false;
+  if (free_format_) {
+    read_free(raw, line);
+  } else {
+    read_fixed(raw, line, continuation);
+  }
+  if (continuation) {
+    refuse_copylib_line(run_, line.number, "continuation line with no line before it to continue");
+  }
+  if (line.comment) return true;
+  char open_quote = blank_floating_comment(line.text, 0);
+  // Lines marked "-" in column 7 continue this one: a literal left open goes
+  // on after the quote that opens the continuation's text (the spaces up to
+  // column 72 are part of it); a word goes on at the continuation's first
+  // character.
+  while (!free_format_) {
+    std::string following;
+    if (!take_physical(following)) break;
+    SourceLine next_line;
+    next_line.number = line_number_;
+    bool next_continues = false;
+    read_fixed(following, next_line, next_continues);
+    if (next_line.comment) {
+      // A comment line between a line and its continuation is passed over by
+      // the compiler only when no literal is open; keep it simple: refuse.
+      if (open_quote != 0) {
+        refuse_copylib_line(run_, next_line.number, "comment line inside a continued literal");
+      }
+      pending_ = std::move(following);
+      have_pending_ = true;
+      --line_number_;
+      break;
+    }
+    if (!next_continues) {
+      pending_ = std::move(following);
+      have_pending_ = true;
+      --line_number_;
+      break;
+    }
+    const auto first = next_line.text.find_first_not_of(space);
+    if (first == std::string::npos) {
+      refuse_copylib_line(run_, next_line.number, "continuation line without text");
+    }
+    std::string rest;
+    if (open_quote != 0) {
+      if (next_line.text[first] != open_quote) {
+        refuse_copylib_line(run_, next_line.number,
+                            "continuation of a literal does not begin with its quote");
+      }
+      line.text.resize(static_cast<std::size_t>(text_end_column - text_column + 1), space);
+      rest = next_line.text.substr(first + 1);
+    } else {
+      line.text = std::string(trimmed_right(line.text));
+      rest = next_line.text.substr(first);
+    }
+    open_quote = blank_floating_comment(rest, open_quote);
+    line.text += rest;
+  }
+  if (open_quote != 0) refuse_copylib_line(run_, line.number, "literal without its closing quote");
+  line.text = std::string(trimmed_right(line.text));
+  return true;
+}
+
+bool read_all_words(Run& run, std::vector<SourceWord>& words) {
+  SourceText source(run);
+  SourceLine line;
+  bool numbered = false;
+  while (source.next(line)) {
+    numbered = numbered || line.numbered;
+    if (!line.comment) split_words(run, line, words);
+  }
+  close_copylib(run);
+  return numbered;
+}
+
+bool is_level_number(const SourceWord& word) {
+  return !word.literal && !word.text.empty() && word.text.size() <= 2 && is_numeric(word.text);
+}
+
+void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& words) {
+  const std::string& text = line.text;
+  std::size_t i = 0;
+  const auto separator_at = [&text](std::size_t at) {
+    const char c = text[at];
+    if (c == space) return true;
+    if (c == ',' || c == ';' || c == '.') {
+      return at + 1 >= text.size() || text[at + 1] == space;
+    }
+    return false;
+  };
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == space || c == ',' || c == ';') {
+      if (c == space || separator_at(i)) {
+        ++i;
+        continue;
+      }
+    }
+    if (c == '.' && separator_at(i)) {
+      words.push_back({".", line.number, line.column + static_cast<int>(i), false});
+      ++i;
+      continue;
+    }
+    SourceWord word;
+    word.line = line.number;
+    word.column = line.column + static_cast<int>(i);
+    // A literal: a quote, or one or two letters (X, N, Z, B, NX) and a quote.
+    std::size_t quote_at = std::string::npos;
+    if (is_quote(c)) {
+      quote_at = i;
+    } else if (std::isalpha(static_cast<unsigned char>(c))) {
+      if (i + 1 < text.size() && is_quote(text[i + 1])) quote_at = i + 1;
+      if (i + 2 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1])) &&
+          is_quote(text[i + 2])) {
+        quote_at = i + 2;
+      }
+    }
+    if (quote_at != std::string::npos) {
+      const char quote = text[quote_at];
+      std::size_t end = quote_at + 1;
+      for (;;) {
+        if (end >= text.size()) {
+          refuse_copylib_line(run, line.number, "literal without its closing quote");
+        }
+        if (text[end] == quote) {
+          if (end + 1 < text.size() && text[end + 1] == quote) {
+            end += 2;
+            continue;
+          }
+          break;
+        }
+        ++end;
+      }
+      word.text = text.substr(i, end + 1 - i);
+      word.literal = true;
+      i = end + 1;
+      words.push_back(std::move(word));
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && !separator_at(i)) ++i;
+    word.text = upper(std::string_view(text).substr(start, i - start));
+    words.push_back(std::move(word));
+  }
+}
+
+}  // namespace kestril

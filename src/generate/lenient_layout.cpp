@@ -1,0 +1,165 @@
+#include "generate/lenient_layout.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/record_layout.hpp"
+#include "copylib/reader.hpp"
+#include "copylib/search.hpp"
+#include "copylib/source_text.hpp"
+#include "generate/writer.hpp"
+
+namespace kestril {
+namespace {
+
+// A copied line's positions 1-65 land in columns 8-72.
+constexpr std::size_t text_room = 65;
+// Where the rest of a line split between words goes on: column 12 at least.
+constexpr std::size_t continued_position = 5;
+
+// The pieces of `text` between spaces, a literal with its spaces being one.
+std::vector<std::string> chunks_of(std::string_view text) {
+  std::vector<std::string> chunks;
+  std::string chunk;
+  char quote = 0;
+  for (char c : text) {
+    if (quote == 0 && c == space) {
+      if (!chunk.empty()) chunks.push_back(std::move(chunk));
+      chunk.clear();
+      continue;
+    }
+    if (quote == 0 && (c == '"' || c == '\'')) {
+      quote = c;
+    } else if (quote != 0 && c == quote) {
+      quote = 0;  // a doubled quote closes and opens again: the same literal
+    }
+    chunk.push_back(c);
+  }
+  if (!chunk.empty()) chunks.push_back(chunk);
+  return chunks;
+}
+
+// A literal too long for a line, as literals joined by "&", each part short
+// enough for `room` characters; empty when it cannot be split.
+std::vector<std::string> split_literal(const std::string& literal, std::size_t room) {
+  if (literal.size() < 2 || (literal.front() != '"' && literal.front() != '\'') ||
+      literal.back() != literal.front() || room < 8) {
+    return {};
+  }
+  const char quote = literal.front();
+  const std::string inside = literal.substr(1, literal.size() - 2);
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at < inside.size()) {
+    std::size_t take = std::min(room - 4, inside.size() - at);  // quotes, space and "&"
+    // A doubled quote stays whole.
+    std::size_t quotes = 0;
+    for (std::size_t i = at; i < at + take; ++i) quotes += inside[i] == quote ? 1 : 0;
+    if (quotes % 2 != 0) --take;
+    std::string part(1, quote);
+    part += inside.substr(at, take);
+    part.push_back(quote);
+    at += take;
+    if (at < inside.size()) part += " &";
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+// Writes the program text `text`, whose first character stands at
+// `position` of a copied line (position 1 is column 8), on as many lines as
+// it needs.
+void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
+                       const std::string& text) {
+  const auto first = text.find_first_not_of(space);
+  if (first == std::string::npos) {
+    write_blank(run);
+    return;
+  }
+  std::size_t start = position + first;
+  const std::string_view body = std::string_view(text).substr(first);
+  if (start + body.size() - 1 <= text_room) {
+    write_copied(run, std::string(start - 1, space) + std::string(body));
+    return;
+  }
+  const std::size_t next_start =
+      std::min<std::size_t>(std::max(continued_position, start + 4), text_room / 2);
+  if (start > text_room / 2) start = next_start;
+  std::vector<std::string> chunks;
+  for (const std::string& chunk : chunks_of(body)) {
+    if (chunk.size() <= text_room - next_start + 1) {
+      chunks.push_back(chunk);
+      continue;
+    }
+    const std::vector<std::string> parts = split_literal(chunk, text_room - next_start + 1);
+    if (parts.empty()) {
+      refuse_copylib_line(run, source.number, "a word too long for columns 12-72: " + chunk);
+    }
+    chunks.insert(chunks.end(), parts.begin(), parts.end());
+  }
+  std::string line(start - 1, space);
+  bool line_has_text = false;
+  for (const std::string& chunk : chunks) {
+    if (line_has_text && line.size() + 1 + chunk.size() > text_room) {
+      write_copied(run, line);
+      line.assign(next_start - 1, space);
+      line_has_text = false;
+    }
+    if (line_has_text) line.push_back(space);
+    line += chunk;
+    line_has_text = true;
+  }
+  write_copied(run, line);
+}
+
+}  // namespace
+
+void copy_record_layout_lenient(Run& run) {
+  run.copylib_path = run.arg_record_copylib;
+  open_copylib(run);
+  if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
+  SourceText source(run);
+  SourceLine line;
+  LayoutEntries entries;
+  std::vector<SourceWord> words;
+  const bool elementary = run.lenient.first_record_elementary;
+  while (source.next(line)) {
+    if (line.comment) continue;
+    words.clear();
+    split_words(run, line, words);
+    std::string text = line.text;
+    bool dropped = false;
+    // Right to left, so that a level written longer keeps the places before it.
+    std::vector<std::pair<std::size_t, std::size_t>> first_entry;
+    bool level_word = false;
+    for (const SourceWord& word : words) {
+      const bool level_next = entries.next_level() == 0 &&
+                              entries.take(word) == LayoutEntries::Part::first_record_entry;
+      if (!level_next) continue;
+      const std::size_t at = static_cast<std::size_t>(word.column - line.column);
+      if (!elementary) {
+        first_entry.emplace_back(at, word.text.size());
+        dropped = true;
+      } else if (!level_word && is_level_number(word)) {
+        first_entry.emplace_back(at, word.text.size());
+        level_word = true;
+      }
+    }
+    for (auto range = first_entry.rbegin(); range != first_entry.rend(); ++range) {
+      if (elementary) {
+        text.replace(range->first, range->second, "05");
+      } else {
+        text.replace(range->first, range->second, range->second, space);
+      }
+    }
+    if (dropped && text.find_first_not_of(space) == std::string::npos) continue;
+    const int position = std::max(1, line.column + run.lenient.layout_shift - 7);
+    write_layout_text(run, line, static_cast<std::size_t>(position), text);
+  }
+  close_copylib(run);
+  fill(run.cobol_record.span(), space);
+  write_cobol_record(run);
+}
+
+}  // namespace kestril

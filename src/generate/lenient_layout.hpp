@@ -1,0 +1,20 @@
+// Copying the record layout copylib under a generated 01 line, as the
+// lenient reading reads it.
+#pragma once
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Reads the record layout copylib at `arg_record_copylib` as the compiler
+// reads it and writes its program text into the generated source, then one
+// empty line: comment lines, sequence numbers and identification areas left
+// out; the first record's 01 entry left out, or, where that record is an
+// elementary item, written as a level-05 item of the same name and clauses;
+// each line in the columns of the copylib moved right as the default reading
+// moves them (`lenient.layout_shift`), and a line too long for columns 8-72
+// split between words. Streams: one line at a time. Needs
+// scan_record_layout() to have run.
+void copy_record_layout_lenient(Run& run);
+
+}  // namespace kestril
