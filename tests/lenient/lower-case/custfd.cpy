@@ -1,0 +1,3 @@
+       fd  customer-file
+           label records are standard
+           record contains 60 characters.

@@ -1,0 +1,266 @@
+// Copylibs as shops write them, read with --lenient. Each directory under
+// tests/lenient/ holds one shop's style: a SELECT copylib, an FD copylib (or
+// none), a record layout copylib, a small program of the shop's own that
+// COPYs them where such a program would, and a text file of records with
+// their keys out of order (more.txt is a second batch for APPEND).
+//
+// A style is only a case when cobc compiles the shop's program: whatever
+// cobc takes there, kestril --lenient has to turn into a program that loads,
+// appends and dumps the records in key order. Where the default reading
+// takes the style too, both readings have to write the same source.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/binary.hpp"
+
+namespace kestril::testing {
+namespace {
+
+const std::filesystem::path corpus_dir =
+    std::filesystem::path(KESTRIL_SOURCE_DIR) / "tests" / "lenient";
+
+// No compile or job of a case may stall the suite.
+const std::string time_limit = "timeout 300 ";
+
+// Where in a record a key's bytes lie: offset from 0, length.
+struct KeyPart {
+  std::size_t offset;
+  std::size_t length;
+};
+
+enum class DefaultReading { takes_it, not_checked };
+
+struct Style {
+  Style(std::string dir, std::string select, std::string fd, std::string layout,
+        std::vector<KeyPart> primary_key,
+        DefaultReading default_reading = DefaultReading::not_checked, std::string refused = "")
+      : dir(std::move(dir)),
+        select(std::move(select)),
+        fd(std::move(fd)),
+        layout(std::move(layout)),
+        primary_key(std::move(primary_key)),
+        default_reading(default_reading),
+        refused(std::move(refused)) {}
+
+  std::string dir;
+  std::string select;
+  std::string fd;  // NOFD for none
+  std::string layout;
+  std::vector<KeyPart> primary_key;  // split keys have several parts
+  DefaultReading default_reading;
+  std::string refused;  // a fragment of the message, for styles kestril refuses
+};
+
+const KeyPart customer_id{0, 6};
+
+const Style styles[] = {
+    // One clause per line, single spaces: what the default reading was made for.
+    {"plain", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}, DefaultReading::takes_it},
+    // Sequence numbers, program name in 73-80, "*" comments: numbered copylibs
+    // the default reading reduces to columns 8-72.
+    {"plain-numbered", "CUSTSEL", "NOFD", "CUSTREC", {customer_id}, DefaultReading::takes_it},
+    // The key as an elementary 01 after the record it overlays.
+    {"key-as-second-01", "PARTSEL", "NOFD", "PARTREC", {{0, 8}}, DefaultReading::takes_it},
+    // Clauses aligned in columns: RECORD KEY           IS CUST-ID.
+    {"aligned", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Levels written 1 and 5.
+    {"level-1", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // WITH DUPLICATES on the key's own line, two alternate keys.
+    {"dups-on-key-line", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // RECORD CUST-ID, ALTERNATE KEY IS without RECORD, DUPLICATES alone. The
+    // default reading compiles it into another file: the alternate key is
+    // lost and DUPLICATES goes to the primary key.
+    {"alternate-key", "CUSTSEL", "NOFD", "CUSTREC", {customer_id}},
+    // "*" comments in column 7 of unnumbered copylibs, one of them holding " 01 ".
+    {"column7-comments", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Numbered copylibs with "/" and "D" lines; the D lines are comments to cobc.
+    {"numbered-indicators", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // A comment block and one clause per line: SELECT and FD over ten lines.
+    {"long-select", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Keys qualified by groups inside the layout (OF and IN); the default
+    // reading's " OF ISAM-FILE" after them qualifies them further.
+    {"qualified-group", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}, DefaultReading::takes_it},
+    // Keys qualified by the layout's own 01 record.
+    {"qualified-record", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Commas and semicolons between clauses, several clauses to a line.
+    {"separators", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // The whole record is one elementary 01, and it is the key.
+    {"elementary-01-key", "STOPSEL", "STOPFD", "STOPREC", {{0, 10}}},
+    // An alternate key with SUPPRESS WHEN SPACES.
+    {"suppress", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // RECORD VARYING ... DEPENDING ON a field of the shop program's working storage.
+    {"varying-depending", "ORDSEL", "ORDFD", "ORDREC", {{0, 8}}},
+    // The FD copylib carries the record description after the FD's period.
+    {"fd-with-record", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // BLOCK CONTAINS, LABEL RECORDS, VALUE OF, DATA RECORD IS.
+    {"block-label-data", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Copylibs that switch to free format (>>SOURCE [FORMAT] [IS] FREE).
+    {"free-format", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Indentation and alignment with tab characters.
+    {"tabs", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Everything in lower case, the copylib files' names too; the default
+    // reading upper-cases the SELECT and FD and copies the layout as it is.
+    {"lower-case", "custsel", "custfd", "custrec", {customer_id}, DefaultReading::takes_it},
+    // Split keys: CUST-KEY = CUST-REP CUST-ID, and SOURCE IS.
+    {"split-key", "CUSTSEL", "CUSTFD", "CUSTREC", {{49, 4}, customer_id}},
+    // cobc takes a line sequential file; kestril is for indexed files only.
+    {"not-indexed",
+     "CUSTSEL",
+     "CUSTFD",
+     "CUSTREC",
+     {customer_id},
+     DefaultReading::not_checked,
+     "Error: SELECT statement is not for indexed file!"},
+};
+
+std::string without_trailing_spaces(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// The non-empty lines of a text file, without trailing spaces.
+std::vector<std::string> records_of(const std::string& text) {
+  std::vector<std::string> records;
+  for (const std::string& line : split_lines(text)) {
+    if (!line.empty()) records.push_back(without_trailing_spaces(line));
+  }
+  return records;
+}
+
+// `records` in the order of the primary key's bytes.
+std::vector<std::string> in_key_order(std::vector<std::string> records,
+                                      const std::vector<KeyPart>& key) {
+  auto key_of = [&key](const std::string& record) {
+    std::string bytes;
+    for (const KeyPart& part : key) {
+      std::string padded_record = record;
+      padded_record.resize(std::max(record.size(), part.offset + part.length), ' ');
+      bytes += padded_record.substr(part.offset, part.length);
+    }
+    return bytes;
+  };
+  std::stable_sort(
+      records.begin(), records.end(),
+      [&key_of](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); });
+  return records;
+}
+
+std::string seven_digits(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  return std::string(7 - std::min<std::size_t>(digits.size(), 7), '0') + digits;
+}
+
+// Shows a row by its directory's name.
+void PrintTo(const Style& style, std::ostream* out) { *out << style.dir; }
+
+class LenientStyles : public ::testing::TestWithParam<Style> {
+ protected:
+  void SetUp() override {
+    for (const auto& entry : std::filesystem::directory_iterator(corpus_dir / GetParam().dir)) {
+      std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename().string());
+    }
+  }
+
+  // kestril with `options` before the run mode and the style's copylibs after
+  // the two data files; one line for "Press any key to continue".
+  Outcome kestril(const std::vector<std::string>& options, const std::string& mode,
+                  const std::string& read, const std::string& written,
+                  const std::string& output_name = "") const {
+    const Style& style = GetParam();
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {mode, read, written, style.select, style.fd, style.layout});
+    if (!output_name.empty()) arguments.push_back(output_name);
+    std::string command = time_limit + shell_quote(KESTRIL_BINARY);
+    for (const std::string& argument : arguments) command += " " + shell_quote(argument);
+    return run_shell(dir_.path(), command, "\n");
+  }
+
+  // A job that copies `count` records ends well and says so.
+  static void expect_job(const Outcome& outcome, std::size_t count, const std::string& verb) {
+    EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find(seven_digits(count) + " records " + verb + " "), std::string::npos)
+        << outcome.out << outcome.err;
+  }
+
+  TempDir dir_;
+};
+
+// The shop's own program compiles: the style is one that cobc takes.
+TEST_P(LenientStyles, ShopProgramCompiles) {
+  const Outcome outcome = run_shell(dir_.path(), time_limit + "cobc -x -I . SHOP.cbl");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_TRUE(dir_.exists("SHOP"));
+}
+
+TEST_P(LenientStyles, LenientJobsKeepEveryRecordInKeyOrder) {
+  const Style& style = GetParam();
+  const std::vector<std::string> loaded = records_of(dir_.read("data.txt"));
+  const std::vector<std::string> appended = records_of(dir_.read("more.txt"));
+  ASSERT_FALSE(loaded.empty());
+  ASSERT_FALSE(appended.empty());
+
+  Outcome outcome = kestril({"--lenient"}, "LOAD", "data.txt", "file.dat");
+  if (!style.refused.empty()) {
+    EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
+    EXPECT_NE((outcome.out + outcome.err).find(style.refused), std::string::npos)
+        << outcome.out << outcome.err;
+    EXPECT_FALSE(dir_.exists("file.dat"));
+    return;
+  }
+  expect_job(outcome, loaded.size(), "loaded to");
+
+  outcome = kestril({"--lenient"}, "DUMP", "file.dat", "first-dump.txt");
+  expect_job(outcome, loaded.size(), "written to");
+  EXPECT_EQ(records_of(dir_.read("first-dump.txt")), in_key_order(loaded, style.primary_key));
+
+  outcome = kestril({"--lenient"}, "APPEND", "more.txt", "file.dat");
+  expect_job(outcome, appended.size(), "loaded to");
+
+  outcome = kestril({"--lenient"}, "DUMP", "file.dat", "second-dump.txt");
+  std::vector<std::string> all = loaded;
+  all.insert(all.end(), appended.begin(), appended.end());
+  expect_job(outcome, all.size(), "written to");
+  EXPECT_EQ(records_of(dir_.read("second-dump.txt")), in_key_order(all, style.primary_key));
+}
+
+// Where the default reading takes a style, --lenient changes nothing.
+TEST_P(LenientStyles, BothReadingsWriteTheSameSourceWhereTheDefaultTakesTheStyle) {
+  if (GetParam().default_reading != DefaultReading::takes_it) {
+    GTEST_SKIP() << "the default reading does not take this style";
+  }
+  Outcome outcome = kestril({}, "LOAD", "data.txt", "file.dat", "default.cob");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  outcome = kestril({"--lenient"}, "LOAD", "data.txt", "file.dat", "lenient.cob");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_FALSE(dir_.exists("file.dat"));
+  EXPECT_EQ(dir_.read("lenient.cob"), dir_.read("default.cob"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, LenientStyles, ::testing::ValuesIn(styles),
+                         [](const ::testing::TestParamInfo<Style>& info) {
+                           std::string name = info.param.dir;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// Every style directory is a row of the table, and every row has its directory.
+TEST(LenientCorpus, TableNamesEveryStyleDirectory) {
+  std::vector<std::string> on_disk;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus_dir)) {
+    if (entry.is_directory()) on_disk.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> in_table;
+  for (const Style& style : styles) in_table.push_back(style.dir);
+  std::sort(on_disk.begin(), on_disk.end());
+  std::sort(in_table.begin(), in_table.end());
+  EXPECT_EQ(in_table, on_disk);
+}
+
+}  // namespace
+}  // namespace kestril::testing
