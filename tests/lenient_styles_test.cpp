@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/source.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kestril::testing {
 namespace {
@@ -73,10 +75,8 @@ const Style styles[] = {
     {"level-1", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
     // WITH DUPLICATES on the key's own line, two alternate keys.
     {"dups-on-key-line", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
-    // RECORD CUST-ID, ALTERNATE KEY IS without RECORD, DUPLICATES alone. The
-    // default reading compiles it into another file: the alternate key is
-    // lost and DUPLICATES goes to the primary key.
-    {"alternate-key", "CUSTSEL", "NOFD", "CUSTREC", {customer_id}},
+    // RECORD CUST-ID, ALTERNATE KEY IS without RECORD, DUPLICATES alone.
+    {"alternate-key", "CUSTSEL", "NOFD", "CUSTREC", {customer_id}, DefaultReading::takes_it},
     // "*" comments in column 7 of unnumbered copylibs, one of them holding " 01 ".
     {"column7-comments", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
     // Numbered copylibs with "/" and "D" lines; the D lines are comments to cobc.
