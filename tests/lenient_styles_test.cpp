@@ -229,6 +229,26 @@ TEST_P(LenientStyles, LenientJobsKeepEveryRecordInKeyOrder) {
   EXPECT_EQ(records_of(dir_.read("second-dump.txt")), in_key_order(all, style.primary_key));
 }
 
+// `source` without the comment lines copied from a layout: those between a
+// generated 01 line and the empty line after its layout.
+std::string without_layout_comments(const std::string& source) {
+  std::string kept;
+  bool in_layout = false;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size() - 1;
+    const std::string line = source.substr(start, end + 1 - start);
+    start = end + 1;
+    if (line == "\n") in_layout = false;
+    const auto text = line.find_first_not_of(' ');
+    if (in_layout && text != std::string::npos && line.compare(text, 2, "*>") == 0) continue;
+    if (line == "       01  SEQ-RECORD.\n" || line == "       01  ISAM-RECORD.\n") in_layout = true;
+    kept += line;
+  }
+  return kept;
+}
+
 // Where the default reading takes a style, --lenient changes nothing.
 TEST_P(LenientStyles, BothReadingsWriteTheSameSourceWhereTheDefaultTakesTheStyle) {
   if (GetParam().default_reading != DefaultReading::takes_it) {
@@ -239,7 +259,9 @@ TEST_P(LenientStyles, BothReadingsWriteTheSameSourceWhereTheDefaultTakesTheStyle
   outcome = kestril({"--lenient"}, "LOAD", "data.txt", "file.dat", "lenient.cob");
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   EXPECT_FALSE(dir_.exists("file.dat"));
-  EXPECT_EQ(dir_.read("lenient.cob"), dir_.read("default.cob"));
+  // The lenient reading leaves the copylibs' comment lines out; the default
+  // reading copies a layout's comments. Apart from those, the same source.
+  EXPECT_EQ(dir_.read("lenient.cob"), without_layout_comments(dir_.read("default.cob")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, LenientStyles, ::testing::ValuesIn(styles),

@@ -49,14 +49,29 @@ TEST(Usage, HelpAndVersionAsFirstArgumentPrintTheirTextAlone) {
 TEST(Usage, OtherFirstArgumentsKeepTheRunModeRule) {
   const std::string run_mode_error =
       " \nError: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'\n \n";
-  const char* near_misses[] = {"--HELP",  "-H",  "-help",     "help", "--help=", " --help",
-                               "--help ", "-h ", "--Version", "-v",   "-V",      "--"};
-  for (const char* first : near_misses) {
+  for (const char* first : {"help", " --help", "-", "-1"}) {
     SCOPED_TRACE(std::string("first argument '") + first + "'");
     const TempDir dir;
     const auto outcome = run_kestril_binary(dir.path(), {first});
     EXPECT_EQ(outcome.exit_status, 8);
     EXPECT_EQ(outcome.out, banner() + run_mode_error);
+  }
+}
+
+// A word that looks like an option is one: an unknown one ends the run
+// instead of being taken as the run mode.
+TEST(Usage, UnknownOptionsAreRefused) {
+  const char* near_misses[] = {"--HELP",    "-H", "-help", "--help=", "--help ",  "-h ",
+                               "--Version", "-v", "-V",    "--",      "--LENIENT"};
+  for (const char* first : near_misses) {
+    SCOPED_TRACE(std::string("first argument '") + first + "'");
+    const TempDir dir;
+    const auto outcome = run_kestril_binary(dir.path(), {first, "LOAD"});
+    EXPECT_EQ(outcome.exit_status, 8);
+    EXPECT_EQ(outcome.out, banner() + " \nError: unknown option " + first +
+                               " (the one option is --lenient, before 'LOAD' 'DUMP' OR "
+                               "'APPEND')\n \n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
 
