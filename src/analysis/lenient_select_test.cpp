@@ -1,0 +1,148 @@
+#include "analysis/lenient_select.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver.hpp"
+#include "support/console.hpp"
+#include "support/fake_platform.hpp"
+#include "support/source.hpp"
+
+namespace kestril {
+namespace {
+
+using testing::FakePlatform;
+
+const std::string layout =
+    "       01  CUSTOMER-RECORD.\n"
+    "           05  CUST-ID             PIC X(6).\n"
+    "           05  CUST-GROUP.\n"
+    "               10  CUST-NAME       PIC X(20).\n"
+    "               10  CUST-CITY       PIC X(10).\n";
+
+// A lenient run that writes OUT.COB from the SELECT copylib `select`.
+struct LenientRun {
+  FakePlatform platform;
+  int status = -1;
+  explicit LenientRun(const std::string& select, const std::string& record = layout) {
+    platform.files["CUSTSEL"] = select;
+    platform.files["CUSTREC"] = record;
+    status = run_kestril(platform, {"--lenient", "LOAD", "cust.txt", "cust.dat", "CUSTSEL", "NOFD",
+                                    "CUSTREC", "OUT.COB"});
+  }
+  std::vector<std::string> key_lines() { return testing::key_lines(platform.written["OUT.COB"]); }
+};
+
+std::string select_of(const std::string& clauses) {
+  return "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+         "               ORGANIZATION INDEXED ACCESS DYNAMIC\n" +
+         clauses + "               FILE STATUS IS CUST-STATUS.\n";
+}
+
+const std::string indent(18, ' ');
+
+struct KeyCase {
+  const char* name;
+  std::string clauses;
+  std::vector<std::string> key_lines;
+};
+
+const KeyCase key_cases[] = {
+    {"AlignedClauses",
+     "               RECORD KEY           IS CUST-ID\n"
+     "               ALTERNATE RECORD KEY IS CUST-NAME\n"
+     "                   WITH DUPLICATES\n",
+     {indent + "RECORD KEY IS CUST-ID OF ISAM-FILE",
+      indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", indent + "WITH DUPLICATES."}},
+    {"DuplicatesOnTheKeysLineAndShortForms",
+     "           RECORD CUST-ID; ALTERNATE KEY CUST-NAME WITH NO DUPLICATES,\n"
+     "               ALTERNATE CUST-CITY DUPLICATES\n",
+     {indent + "RECORD CUST-ID OF ISAM-FILE", indent + "ALTERNATE KEY CUST-NAME OF ISAM-FILE",
+      indent + "WITH NO DUPLICATES", indent + "ALTERNATE CUST-CITY OF ISAM-FILE",
+      indent + "DUPLICATES."}},
+    // The user's record and file are not in the generated program; the
+    // group is, under both generated records.
+    {"QualifiersOfTheRecordAndFileDroppedOfAGroupKept",
+     "               RECORD KEY IS CUST-ID OF CUSTOMER-RECORD\n"
+     "               ALTERNATE RECORD KEY IS CUST-NAME IN CUST-GROUP\n"
+     "                   IN CUSTOMER-FILE WITH DUPLICATES\n",
+     {indent + "RECORD KEY IS CUST-ID OF ISAM-FILE",
+      indent + "ALTERNATE RECORD KEY IS CUST-NAME IN CUST-GROUP OF", indent + "ISAM-FILE",
+      indent + "WITH DUPLICATES."}},
+    {"SplitKeyAndSuppress",
+     "               RECORD KEY IS CUST-KEY = CUST-CITY CUST-ID\n"
+     "               ALTERNATE RECORD KEY IS CUST-NAME\n"
+     "                   SUPPRESS WHEN ALL \"* *\"\n",
+     {indent + "RECORD KEY IS CUST-KEY = CUST-CITY OF ISAM-FILE", indent + "CUST-ID OF ISAM-FILE",
+      indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", indent + "SUPPRESS WHEN ALL",
+      indent + "\"* *\"."}},
+    // LOCK ... ON RECORD and RECORD DELIMITER are no key clauses.
+    {"RecordInOtherClauses",
+     "               LOCK MODE IS MANUAL WITH LOCK ON RECORD\n"
+     "               RECORD DELIMITER IS STANDARD-1 RECORD KEY IS CUST-ID\n",
+     {indent + "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
+};
+
+class LenientKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(LenientKeys, GiveWellFormedKeyLines) {
+  LenientRun run(select_of(GetParam().clauses));
+  ASSERT_EQ(run.status, 0) << run.platform.output;
+  EXPECT_EQ(run.key_lines(), GetParam().key_lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenient, LenientKeys, ::testing::ValuesIn(key_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LenientKeys, KeyThatIsAnElementary01IsAnItemOfTheGeneratedRecord) {
+  LenientRun run(select_of("               RECORD KEY IS PART-KEY\n"),
+                 "       01  PART-KEY PIC X(8).\n");
+  ASSERT_EQ(run.status, 0) << run.platform.output;
+  EXPECT_EQ(run.key_lines(), std::vector<std::string>{indent + "RECORD KEY IS PART-KEY OF ISAM-FILE."});
+  EXPECT_EQ(testing::layout_copy(run.platform.written["OUT.COB"], testing::GeneratedFile::isam_file),
+            std::vector<std::string>{"              05  PART-KEY PIC X(8)."});
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string select;
+  std::string message;
+};
+
+const RefusalCase refusal_cases[] = {
+    {"NoRecordKey", select_of("               ALTERNATE RECORD KEY IS CUST-NAME\n"),
+     "Error: copylib CUSTSEL line 4: the SELECT statement has no RECORD KEY clause"},
+    {"NotIndexed",
+     "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+     "               ORGANIZATION IS SEQUENTIAL.\n",
+     "Error: SELECT statement is not for indexed file!"},
+    {"KeyNotInTheLayout", select_of("               RECORD KEY IS CUST-NUMBER\n"),
+     "Error: copylib CUSTSEL line 3: CUST-NUMBER is not a field of the record layout"},
+    {"QualifierNotInTheLayout", select_of("               RECORD KEY IS CUST-ID OF OTHER-GROUP\n"),
+     "Error: copylib CUSTSEL line 3: OTHER-GROUP is neither the record nor a group of the record "
+     "layout"},
+    {"NoPeriod",
+     "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+     "               ORGANIZATION INDEXED RECORD KEY IS CUST-ID\n",
+     "Error: copylib CUSTSEL line 2: the SELECT statement has no period at its end"},
+    {"SecondStatement", select_of("               RECORD KEY IS CUST-ID\n") +
+                            "           SELECT OTHER-FILE ASSIGN TO X.\n",
+     "Error: copylib CUSTSEL line 5: text after the period that ends the SELECT statement"},
+};
+
+class LenientSelectRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(LenientSelectRefusal, StopsWithTheMessageAndWritesNothing) {
+  LenientRun run(GetParam().select);
+  EXPECT_EQ(run.status, 8);
+  EXPECT_EQ(run.platform.output, testing::banner() + testing::framed({GetParam().message}));
+  EXPECT_TRUE(run.platform.written.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenient, LenientSelectRefusal, ::testing::ValuesIn(refusal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kestril

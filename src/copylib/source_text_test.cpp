@@ -1,0 +1,142 @@
+#include "copylib/source_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "copylib/reader.hpp"
+#include "run/stop.hpp"
+#include "support/fake_platform.hpp"
+
+namespace kestril {
+namespace {
+
+using testing::FakePlatform;
+
+// The program text lines (number, column, text) and words of a copylib.
+struct Reading {
+  FakePlatform platform;
+  Run run{platform};
+  std::vector<SourceLine> lines;
+  std::vector<SourceWord> words;
+  int stop_status = -1;
+
+  explicit Reading(const std::string& content) {
+    platform.files["C.cpy"] = content;
+    move("C.cpy", run.copylib_path.span());
+    open_copylib(run);
+    try {
+      SourceText source(run);
+      SourceLine line;
+      while (source.next(line)) {
+        if (line.comment) continue;
+        lines.push_back(line);
+        split_words(run, line, words);
+      }
+    } catch (const RunStop& stop) {
+      stop_status = stop.exit_status;
+    }
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> result;
+    for (const SourceLine& line : lines) result.push_back(line.text);
+    return result;
+  }
+  std::vector<std::string> word_texts() const {
+    std::vector<std::string> result;
+    for (const SourceWord& word : words) result.push_back(word.text);
+    return result;
+  }
+};
+
+struct TextCase {
+  const char* name;
+  std::string content;
+  std::vector<std::string> texts;  // program text of the lines that hold any
+};
+
+const TextCase text_cases[] = {
+    {"SequenceAreaAndIdentificationAreaIgnored",
+     "000100     05  A PIC X.                                                  IDENT001\n",
+     {"    05  A PIC X."}},
+    {"IndicatorCommentsSlashAndDebuggingLines",
+     "      * comment\n      / page\n      D    DISPLAY X\n           05 A PIC X.\n",
+     {"    05 A PIC X."}},
+    {"FloatingCommentOutsideLiteralsOnly",
+     "           05 A PIC X(4) VALUE '*>X'. *> note\n", {"    05 A PIC X(4) VALUE '*>X'."}},
+    // Tabs go to the next of the columns 1, 9, 17, ...: "ab" and a tab put
+    // the text in column 9.
+    {"TabsExpandToColumnsOneMoreThanAMultipleOfEight", "ab\t05 A PIC X.\n", {" 05 A PIC X."}},
+    {"LiteralContinuedKeepsSpacesToColumn72",
+     "           05 A PIC X(70) VALUE 'AB\n      -    'CD'.\n",
+     {"    05 A PIC X(70) VALUE 'AB" + std::string(72 - 35, ' ') + "CD'."}},
+    {"WordContinuedJoinsAtTheFirstCharacter", "           05 A PI\n      -    C X.\n",
+     {"    05 A PIC X."}},
+    {"FreeFormatAndBack",
+     "       >>SOURCE FORMAT IS FREE\n05 A PIC X. *> free\n>>SOURCE FIXED\n           05 B PIC X.\n",
+     {"05 A PIC X.", "    05 B PIC X."}},
+    {"BlankLinesAreLinesWithoutText", "\n           05 A PIC X.\n", {"", "    05 A PIC X."}},
+};
+
+class SourceTextCase : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SourceTextCase, GivesTheProgramText) {
+  const Reading reading(GetParam().content);
+  ASSERT_EQ(reading.stop_status, -1) << reading.platform.output;
+  EXPECT_EQ(reading.texts(), GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceText, SourceTextCase, ::testing::ValuesIn(text_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceText, LineNumbersCountEveryCopylibLine) {
+  const Reading reading("      * one\n\n           05 A\n      -    B PIC X.\n           05 C.\n");
+  ASSERT_EQ(reading.lines.size(), 3u);
+  EXPECT_EQ(reading.lines[1].number, 3);
+  EXPECT_EQ(reading.lines[1].text, "    05 AB PIC X.");
+  EXPECT_EQ(reading.lines[2].number, 5);
+}
+
+TEST(SourceWords, CommasSemicolonsAndPeriodsSeparateOutsideLiterals) {
+  const Reading reading(
+      "       record key is cust-id, alternate key; x'4142' \"A. B\" 9,999.99.\n");
+  EXPECT_EQ(reading.word_texts(),
+            (std::vector<std::string>{"RECORD", "KEY", "IS", "CUST-ID", "ALTERNATE", "KEY",
+                                      "x'4142'", "\"A. B\"", "9,999.99", "."}));
+  EXPECT_TRUE(reading.words[6].literal);
+  EXPECT_EQ(reading.words[3].column, 22);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string content;
+  std::string message;
+};
+
+const RefusalCase refusal_cases[] = {
+    {"InvalidIndicator", "           05 A.\n      x    05 B.\n",
+     "Error: copylib C.cpy line 2: column 7 holds 'x', which is not an indicator (\"*\", \"/\", "
+     "\"D\" or \"-\")"},
+    {"OpenLiteral", "           05 A VALUE 'AB.\n",
+     "Error: copylib C.cpy line 1: literal without its closing quote"},
+    {"UnknownDirective", "       >>IF X DEFINED\n",
+     "Error: copylib C.cpy line 1: compiler directive not taken: >>IF X DEFINED"},
+    {"ContinuationOfNothing", "      -    'A'.\n",
+     "Error: copylib C.cpy line 1: continuation line with no line before it to continue"},
+};
+
+class SourceRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SourceRefusal, NamesTheCopylibAndTheLine) {
+  const Reading reading(GetParam().content);
+  EXPECT_EQ(reading.stop_status, 8);
+  EXPECT_EQ(reading.platform.output, " \n" + GetParam().message + "\n \n");
+  EXPECT_EQ(reading.run.copylib_file, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceText, SourceRefusal, ::testing::ValuesIn(refusal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kestril
