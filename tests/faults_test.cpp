@@ -138,6 +138,8 @@ struct Stop {
   std::vector<std::string> arguments = {};
   std::map<std::string, std::string> environment = {};
   std::vector<std::string> message = {};
+  // The note pointing to --lenient, where the default reading gives one.
+  std::string err = "";
 };
 
 const Stop stops[] = {
@@ -163,11 +165,14 @@ const Stop stops[] = {
     {.name = "SelectOverTenLines",
      .files = {{"CUSTSEL.cpy", customer_select + lines_of(6, "      *> note", "\n") + "\n"}},
      .arguments = customer_arguments,
-     .message = {"Error: More than +0010 lines in SELECT copylib statement!"}},
+     .message = {"Error: More than +0010 lines in SELECT copylib statement!"},
+     .err = "kestril: note: copylib CUSTSEL.cpy line 11: SELECT longer than 10 lines; try "
+            "--lenient\n"},
     {.name = "FdOverTenLines",
      .files = {{"CUSTFD.cpy", customer_fd + lines_of(9, "", "\n")}},
      .arguments = customer_arguments,
-     .message = {"Error: More than +0010 lines in FD copylib statement!"}},
+     .message = {"Error: More than +0010 lines in FD copylib statement!"},
+     .err = "kestril: note: copylib CUSTFD.cpy line 11: FD longer than 10 lines; try --lenient\n"},
     {.name = "EmptySelectCopylib",
      .files = {{"CUSTSEL.cpy", ""}},
      .arguments = customer_arguments,
@@ -204,6 +209,7 @@ TEST_P(StopTest, ShowsItsMessageEndsWithStatusEightAndTouchesNothing) {
   EXPECT_EQ(outcome.out, banner() + framed(c.message));
   EXPECT_EQ(outcome.exit_status, 8);
   EXPECT_TRUE(only_hints(outcome.err)) << outcome.err;
+  if (!c.err.empty()) EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
   workspace.expect_untouched();
   workspace.expect_nothing_compiled();
 }

@@ -100,9 +100,11 @@ TEST(LenientKeys, KeyThatIsAnElementary01IsAnItemOfTheGeneratedRecord) {
   LenientRun run(select_of("               RECORD KEY IS PART-KEY\n"),
                  "       01  PART-KEY PIC X(8).\n");
   ASSERT_EQ(run.status, 0) << run.platform.output;
-  EXPECT_EQ(run.key_lines(), std::vector<std::string>{indent + "RECORD KEY IS PART-KEY OF ISAM-FILE."});
-  EXPECT_EQ(testing::layout_copy(run.platform.written["OUT.COB"], testing::GeneratedFile::isam_file),
-            std::vector<std::string>{"              05  PART-KEY PIC X(8)."});
+  EXPECT_EQ(run.key_lines(),
+            std::vector<std::string>{indent + "RECORD KEY IS PART-KEY OF ISAM-FILE."});
+  EXPECT_EQ(
+      testing::layout_copy(run.platform.written["OUT.COB"], testing::GeneratedFile::isam_file),
+      std::vector<std::string>{"              05  PART-KEY PIC X(8)."});
 }
 
 struct RefusalCase {
@@ -127,8 +129,9 @@ const RefusalCase refusal_cases[] = {
      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
      "               ORGANIZATION INDEXED RECORD KEY IS CUST-ID\n",
      "Error: copylib CUSTSEL line 2: the SELECT statement has no period at its end"},
-    {"SecondStatement", select_of("               RECORD KEY IS CUST-ID\n") +
-                            "           SELECT OTHER-FILE ASSIGN TO X.\n",
+    {"SecondStatement",
+     select_of("               RECORD KEY IS CUST-ID\n") +
+         "           SELECT OTHER-FILE ASSIGN TO X.\n",
      "Error: copylib CUSTSEL line 5: text after the period that ends the SELECT statement"},
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/statement_table.hpp"
+#include "copylib/lenient_note.hpp"
 #include "copylib/search.hpp"
 #include "run/stop.hpp"
 
@@ -24,6 +25,26 @@ bool begins_with_any(std::string_view window, std::span<const std::string_view> 
                      [window](std::string_view word) { return window.starts_with(word); });
 }
 
+// The shapes of a key clause that the scan takes but the compiler will not:
+// a clause that ends (at two spaces) before its key name, and a duplicates
+// phrase before the qualifier that the scan appends.
+void note_key_clause_shape(Run& run, std::string_view window, int scan_position) {
+  const std::string_view clause = window.substr(0, window.find(clause_delimiter));
+  const int line = (scan_position - 1) / copylib_line_width + 1;
+  std::string_view rest = clause;
+  for (std::string_view word : {"ALTERNATE", "RECORD", "KEY", "IS"}) {
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (rest.starts_with(word) && (rest.size() == word.size() || rest[word.size()] == ' ')) {
+      rest.remove_prefix(word.size());
+    }
+  }
+  if (is_blank(rest)) {
+    note_lenient_shape(run, line, "key clause ends before its key name");
+  } else if (clause.find("DUPLICATES") != std::string_view::npos) {
+    note_lenient_shape(run, line, "duplicates phrase before the qualifier kestril appends");
+  }
+}
+
 }  // namespace
 
 void extract_key_clauses(Run& run, const LineTable& select_table) {
@@ -42,6 +63,7 @@ void extract_key_clauses(Run& run, const LineTable& select_table) {
                          " key clauses in SELECT copylib statement!"});
       }
       std::int16_t work_pointer = 1;
+      if (key_clause) note_key_clause_shape(run, scan_window, scan_position);
       if (key_clause) {
         concatenate(table_line(run.key_table, key_index), work_pointer,
                     {{scan_window, clause_delimiter}, {isam_qualifier}});

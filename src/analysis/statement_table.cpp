@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "copylib/lenient_note.hpp"
 #include "copylib/reader.hpp"
 #include "run/stop.hpp"
 
@@ -14,11 +15,20 @@ void read_statement_table(Run& run, LineTable& table, std::string_view statement
     read_copylib(run);
     if (is_end_of_copylib(run)) break;
     if (index > line_table_lines) break;  // an eleventh line: never stored
+    // A "*" comment of an unnumbered copylib reaches the table as text.
+    if (run.numbered_flag != flag_set && run.copylib_record.at(7) == '*' &&
+        run.copylib_record.at(8) != '>') {
+      note_lenient_shape(run, index,
+                         "\"*\" comment in column 7 of a copylib without sequence numbers");
+    }
     move(run.copylib_record.view(), table_line(table, index));
     ++index;
   }
   close_copylib(run);
   if (!is_end_of_copylib(run)) {
+    note_lenient_shape(
+        run, line_table_lines + 1,
+        std::string(statement) + " longer than " + std::to_string(line_table_lines) + " lines");
     error_stop(run, {"Error: More than " + signed_counter(line_table_lines) + " lines in " +
                      std::string(statement) + " copylib statement!"});
   }

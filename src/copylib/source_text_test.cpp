@@ -64,17 +64,20 @@ const TextCase text_cases[] = {
      "      * comment\n      / page\n      D    DISPLAY X\n           05 A PIC X.\n",
      {"    05 A PIC X."}},
     {"FloatingCommentOutsideLiteralsOnly",
-     "           05 A PIC X(4) VALUE '*>X'. *> note\n", {"    05 A PIC X(4) VALUE '*>X'."}},
+     "           05 A PIC X(4) VALUE '*>X'. *> note\n",
+     {"    05 A PIC X(4) VALUE '*>X'."}},
     // Tabs go to the next of the columns 1, 9, 17, ...: "ab" and a tab put
     // the text in column 9.
     {"TabsExpandToColumnsOneMoreThanAMultipleOfEight", "ab\t05 A PIC X.\n", {" 05 A PIC X."}},
     {"LiteralContinuedKeepsSpacesToColumn72",
      "           05 A PIC X(70) VALUE 'AB\n      -    'CD'.\n",
      {"    05 A PIC X(70) VALUE 'AB" + std::string(72 - 35, ' ') + "CD'."}},
-    {"WordContinuedJoinsAtTheFirstCharacter", "           05 A PI\n      -    C X.\n",
+    {"WordContinuedJoinsAtTheFirstCharacter",
+     "           05 A PI\n      -    C X.\n",
      {"    05 A PIC X."}},
     {"FreeFormatAndBack",
-     "       >>SOURCE FORMAT IS FREE\n05 A PIC X. *> free\n>>SOURCE FIXED\n           05 B PIC X.\n",
+     "       >>SOURCE FORMAT IS FREE\n05 A PIC X. *> free\n>>SOURCE FIXED\n           05 B PIC "
+     "X.\n",
      {"05 A PIC X.", "    05 B PIC X."}},
     {"BlankLinesAreLinesWithoutText", "\n           05 A PIC X.\n", {"", "    05 A PIC X."}},
 };

@@ -165,6 +165,8 @@ struct Run {
   Field80 cobol_file_name{"KESTRILX.COB"};
   Text<120> cobol_record = Text<120>::filled(low_value);
   char free_format_flag = flag_clear;
+  // The layout's notes for --lenient are given on its first copy only.
+  bool layout_noted = false;
 };
 
 // True when `os_name` is exactly LINUX: then "\" becomes "/" in copylib

@@ -7,13 +7,24 @@ namespace {
 
 // Kept within 80 columns, so that it reads on any terminal.
 constexpr std::string_view usage =
-    R"(Usage: kestril MODE READ-FILE WRITE-FILE SELECT-COPYLIB FD-COPYLIB
-               RECORD-COPYLIB [OUTPUT]
+    R"(Usage: kestril [--lenient] MODE READ-FILE WRITE-FILE SELECT-COPYLIB
+               FD-COPYLIB RECORD-COPYLIB [OUTPUT]
        kestril --help | -h | --version
 
 Writes a COBOL program, KESTRILX.COB, that copies records between a line
 sequential text file and an indexed file described by three copylibs, then
 has GnuCOBOL compile and run it.
+
+Option, before MODE:
+  --lenient       read the copylibs as the COBOL compiler reads them: fixed
+                  format (sequence area, column-7 indicators, text in 8-72,
+                  73-80 ignored), *> comments, >>SOURCE FORMAT FREE/FIXED,
+                  tabs; SELECT and FD as words over any number of lines, key
+                  clauses in every form the compiler takes, levels 1 or 01,
+                  an elementary 01; COBCPY may be a list of directories (":"
+                  on Linux, ";" elsewhere). What it cannot take stops the run
+                  with the copylib, the line and the reason. Without it, a
+                  note on stderr names each shape that only --lenient takes.
 
 Arguments:
   MODE            LOAD    text file into indexed file (its records replaced)

@@ -1,0 +1,14 @@
+#include "copylib/lenient_note.hpp"
+
+#include <string>
+
+namespace kestril {
+
+void note_lenient_shape(Run& run, int line, std::string_view shape) {
+  if (run.reading != Reading::standard) return;
+  run.platform.write_error(
+      "kestril: note: copylib " + std::string(without_trailing_spaces(run.copylib_path.view())) +
+      " line " + std::to_string(line) + ": " + std::string(shape) + "; try --lenient\n");
+}
+
+}  // namespace kestril
