@@ -8,6 +8,7 @@
 #include "analysis/record_layout.hpp"
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
+#include "generate/lenient_layout.hpp"
 #include "generate/program.hpp"
 #include "run/hints.hpp"
 #include "run/stop.hpp"
@@ -136,6 +137,9 @@ void initialize_copylibs(Run& run) {
     scan_record_layout(run);
     write_lenient_key_table(run);
     check_fd_depending(run);
+    // What the generation would refuse is refused before the source is begun.
+    lenient_fd_lines(run, "ISAM-FILE");
+    check_record_layout_lenient(run);
     return;
   }
   analyze_select(run);

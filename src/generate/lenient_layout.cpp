@@ -71,16 +71,19 @@ std::vector<std::string> split_literal(const std::string& literal, std::size_t r
 // `position` of a copied line (position 1 is column 8), on as many lines as
 // it needs.
 void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
-                       const std::string& text) {
+                       const std::string& text, bool write) {
+  const auto put = [&run, write](const std::string& line) {
+    if (write) write_copied(run, line);
+  };
   const auto first = text.find_first_not_of(space);
   if (first == std::string::npos) {
-    write_blank(run);
+    if (write) write_blank(run);
     return;
   }
   std::size_t start = position + first;
   const std::string_view body = std::string_view(text).substr(first);
   if (start + body.size() - 1 <= text_room) {
-    write_copied(run, std::string(start - 1, space) + std::string(body));
+    put(std::string(start - 1, space) + std::string(body));
     return;
   }
   const std::size_t next_start =
@@ -102,7 +105,7 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
   bool line_has_text = false;
   for (const std::string& chunk : chunks) {
     if (line_has_text && line.size() + 1 + chunk.size() > text_room) {
-      write_copied(run, line);
+      put(line);
       line.assign(next_start - 1, space);
       line_has_text = false;
     }
@@ -110,12 +113,12 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
     line += chunk;
     line_has_text = true;
   }
-  write_copied(run, line);
+  put(line);
 }
 
-}  // namespace
-
-void copy_record_layout_lenient(Run& run) {
+// The copy itself, or with `write` false only its checks: the second ends
+// the run, before the source is begun, where the first would.
+void copy_layout(Run& run, bool write) {
   run.copylib_path = run.arg_record_copylib;
   open_copylib(run);
   if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
@@ -155,11 +158,18 @@ void copy_record_layout_lenient(Run& run) {
     }
     if (dropped && text.find_first_not_of(space) == std::string::npos) continue;
     const int position = std::max(1, line.column + run.lenient.layout_shift - 7);
-    write_layout_text(run, line, static_cast<std::size_t>(position), text);
+    write_layout_text(run, line, static_cast<std::size_t>(position), text, write);
   }
   close_copylib(run);
+  if (!write) return;
   fill(run.cobol_record.span(), space);
   write_cobol_record(run);
 }
+
+}  // namespace
+
+void copy_record_layout_lenient(Run& run) { copy_layout(run, true); }
+
+void check_record_layout_lenient(Run& run) { copy_layout(run, false); }
 
 }  // namespace kestril

@@ -17,4 +17,8 @@ namespace kestril {
 // scan_record_layout() to have run.
 void copy_record_layout_lenient(Run& run);
 
+// Reads the layout as the copy does, writing nothing: ends the run where the
+// copy would, before the generated source is begun.
+void check_record_layout_lenient(Run& run);
+
 }  // namespace kestril

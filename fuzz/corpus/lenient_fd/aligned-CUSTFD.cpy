@@ -1,0 +1,3 @@
+       FD  CUSTOMER-FILE
+           LABEL RECORDS            ARE STANDARD
+           RECORD CONTAINS          60 CHARACTERS.

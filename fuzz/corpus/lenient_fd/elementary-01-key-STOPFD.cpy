@@ -1,0 +1,2 @@
+       FD  STOP-LIST
+           RECORD CONTAINS 10 CHARACTERS.

@@ -1,0 +1,1 @@
+       01  STOP-ACCOUNT                PIC X(10).

@@ -1,0 +1,12 @@
+      ******************************************************************
+      * CUSTMAST - CUSTOMER MASTER FILE                                *
+      * KEYED ON CUSTOMER NUMBER, ALTERNATE INDEX ON NAME              *
+      ******************************************************************
+           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE
+               ORGANIZATION IS INDEXED
+               ACCESS MODE IS DYNAMIC
+      *        RECORD KEY MUST MATCH CMCONV
+               RECORD KEY IS CUST-ID
+               ALTERNATE RECORD KEY IS CUST-NAME
+                   WITH DUPLICATES
+               FILE STATUS IS CUST-STATUS.
