@@ -209,7 +209,9 @@ TEST_P(StopTest, ShowsItsMessageEndsWithStatusEightAndTouchesNothing) {
   EXPECT_EQ(outcome.out, banner() + framed(c.message));
   EXPECT_EQ(outcome.exit_status, 8);
   EXPECT_TRUE(only_hints(outcome.err)) << outcome.err;
-  if (!c.err.empty()) EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+  if (!c.err.empty()) {
+    EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+  }
   workspace.expect_untouched();
   workspace.expect_nothing_compiled();
 }
