@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,34 @@ TEST_P(LenientSelectRefusal, StopsWithTheMessageAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Lenient, LenientSelectRefusal, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kestril
+
+namespace kestril {
+namespace {
+
+// With --lenient, COBCPY is a list of directories searched in order.
+TEST(LenientSearch, CobcpyIsAListOfDirectories) {
+  FakePlatform platform;
+  platform.environment["COBCPY"] = "/first::/second";
+  platform.files["/second/CUSTSEL"] = select_of("               RECORD KEY IS CUST-ID\n");
+  platform.files["CUSTREC"] = layout;
+  const int status = run_kestril(
+      platform, {"--lenient", "LOAD", "c.txt", "c.dat", "CUSTSEL", "NOFD", "CUSTREC", "OUT.COB"});
+  ASSERT_EQ(status, 0) << platform.output;
+  const auto& opened = platform.opened_for_input;
+  const auto first = std::find(opened.begin(), opened.end(), "/first/CUSTSEL.cpy");
+  const auto second = std::find(opened.begin(), opened.end(), "/second/CUSTSEL");
+  EXPECT_NE(first, opened.end());
+  EXPECT_LT(first, second);
+  // The default reading takes the whole value as one directory.
+  FakePlatform standard;
+  standard.environment["COBCPY"] = "/first::/second";
+  standard.files["/second/CUSTSEL"] = platform.files["/second/CUSTSEL"];
+  EXPECT_EQ(run_kestril(standard, {"LOAD", "c.txt", "c.dat", "CUSTSEL", "NOFD", "CUSTREC", "O"}),
+            8);
+}
 
 }  // namespace
 }  // namespace kestril
