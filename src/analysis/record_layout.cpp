@@ -64,9 +64,7 @@ void scan_record_layout(Run& run) {
   LenientFindings& found = run.lenient;
   const std::set<std::string> wanted = names_referred_to(run);
   found.layout_names.clear();
-  run.copylib_path = run.arg_record_copylib;
-  open_copylib(run);
-  if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
+  reopen_record_copylib(run);
   SourceText source(run);
   SourceLine line;
   LayoutEntries entries;

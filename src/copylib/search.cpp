@@ -115,4 +115,10 @@ void locate_record_copylib(Run& run) {
   close_copylib(run);
 }
 
+void reopen_record_copylib(Run& run) {
+  run.copylib_path = run.arg_record_copylib;
+  open_copylib(run);
+  if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
+}
+
 }  // namespace kestril

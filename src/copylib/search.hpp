@@ -27,4 +27,9 @@ void take_copylib_directories(Run& run, std::string_view cobcpy);
 // Resolves `arg_record_copylib` into the path it opens under, and closes it.
 void locate_record_copylib(Run& run);
 
+// Opens the record layout copylib again, under the path it was located at,
+// to read it from its first line; ends the run with the not-found error when
+// it no longer opens (moved, removed or made unreadable since).
+void reopen_record_copylib(Run& run);
+
 }  // namespace kestril

@@ -9,10 +9,8 @@
 namespace kestril {
 
 void copy_record_layout(Run& run) {
-  run.copylib_path = run.arg_record_copylib;
-  open_copylib(run);
+  reopen_record_copylib(run);
   run.numbered_flag = flag_clear;
-  if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
   run.first_01_flag = flag_set;
   int line_number = 0;
   do {

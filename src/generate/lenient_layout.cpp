@@ -119,9 +119,7 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
 // The copy itself, or with `write` false only its checks: the second ends
 // the run, before the source is begun, where the first would.
 void copy_layout(Run& run, bool write) {
-  run.copylib_path = run.arg_record_copylib;
-  open_copylib(run);
-  if (run.file_status_code.view() != "00") copylib_not_found(run, run.copylib_path);
+  reopen_record_copylib(run);
   SourceText source(run);
   SourceLine line;
   LayoutEntries entries;
