@@ -1,5 +1,7 @@
 #include "generate/handoff.hpp"
 
+#include "generate/dump_check.hpp"
+#include "generate/kept_files.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -33,13 +35,26 @@ std::string build_command(Run& run) {
 }
 
 void hand_off(Run& run) {
-  if (is_blank(run.arg_output_name.view())) {
-    const std::string command = build_command(run);
-    run.platform.flush_output();
-    run.return_code = run.platform.run_command(command);
-  } else {
+  if (!is_blank(run.arg_output_name.view())) {
     display_line(run, {"Cobol load/dump program file created: ", run.arg_output_name.view()});
+    return;
   }
+  const std::string command = build_command(run);
+  // An interrupt from here on waits for the command, which it ends, so that
+  // the indexed file is put back before this run ends.
+  run.platform.hold_interrupts();
+  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+  const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
+  DumpCheck check = dump ? begin_dump_check(run) : DumpCheck{};
+  CommandWatcher watcher;
+  if (check.held) watcher = [&check](int) { return dump_runs_past(check); };
+  run.platform.flush_output();
+  const CommandEnd end = run.platform.run_command(command, watcher);
+  run.return_code = end.exit_status;
+  settle_indexed_file(run, kept, end);
+  finish_dump_check(run, check, end);
+  if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
+  run.platform.release_interrupts();
 }
 
 }  // namespace kestril

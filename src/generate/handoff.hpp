@@ -17,8 +17,11 @@ void export_data_paths(Run& run);
 std::string build_command(Run& run);
 
 // Without an output name, runs the compile-and-run command through the shell
-// and takes its exit status as the return code; with one, shows the name of
-// the file created and runs nothing.
+// and takes its exit status as the return code: a LOAD or APPEND with its
+// indexed file kept and put back when it fails, a DUMP checked against the
+// indexed file's count of records, an interrupt of this run passed on to the
+// command and ending the run with 128 + the signal number. With an output
+// name, shows the name of the file created and runs nothing.
 void hand_off(Run& run);
 
 }  // namespace kestril

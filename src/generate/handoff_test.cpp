@@ -43,15 +43,20 @@ struct Generation {
 
 const std::string fixed_cobc = "cobc -xj  KESTRILX.COB -T KESTRILX.LST";
 
+// The source is locked before it is opened; interrupts wait for the command
+// from before it starts until it has ended.
 TEST(HandOff, ExportsComeBeforeTheSourceIsOpenedAndTheCommandAfterItIsClosed) {
   Generation generation("cust.txt", "cust.dat");
   generate_program(generation.run);
   const std::vector<std::string> expected = {"set SEQ_PATH_NAME=cust.txt",
                                              "set ISAM_PATH_NAME=cust.dat",
+                                             "lock KESTRILX.COB",
                                              "open KESTRILX.COB",
                                              "close KESTRILX.COB",
+                                             "hold interrupts",
                                              "flush",
-                                             "run " + fixed_cobc};
+                                             "run " + fixed_cobc,
+                                             "release interrupts"};
   EXPECT_EQ(generation.fake.events, expected);
 }
 
@@ -67,12 +72,13 @@ TEST(HandOff, ExportsOnlyTrailingSpacesRemovedAndUnsetsForABlankPath) {
       {"spaces inside a path",
        "my data/cust file.txt",
        " lead.dat",
-       {"set SEQ_PATH_NAME=my data/cust file.txt", "set ISAM_PATH_NAME= lead.dat", "open OUT.COB",
-        "close OUT.COB"}},
+       {"set SEQ_PATH_NAME=my data/cust file.txt", "set ISAM_PATH_NAME= lead.dat", "lock OUT.COB",
+        "open OUT.COB", "close OUT.COB"}},
       {"blank paths",
        "",
        "",
-       {"unset SEQ_PATH_NAME", "unset ISAM_PATH_NAME", "open OUT.COB", "close OUT.COB"}},
+       {"unset SEQ_PATH_NAME", "unset ISAM_PATH_NAME", "lock OUT.COB", "open OUT.COB",
+        "close OUT.COB"}},
   };
   for (const Case& c : cases) {
     Generation generation(c.seq_path, c.isam_path, "OUT.COB");

@@ -9,6 +9,7 @@
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
+#include "generate/run_lock.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
 #include "run/stop.hpp"
@@ -68,6 +69,7 @@ void generate_program(Run& run) {
     error_stop(run, {"Error: output file is the record layout copylib! " +
                      std::string(run.cobol_file_name.view())});
   }
+  lock_generated_source(run);
   open_cobol_file(run);
   fill(run.cobol_record.span(), space);
 

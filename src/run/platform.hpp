@@ -3,7 +3,10 @@
 // a recording one in its place where they need to see the calls.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,6 +37,40 @@ class OutputFile {
   virtual int close() = 0;
 };
 
+// An exclusive advisory lock on a file, held until this object is destroyed.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+// A file that another process is writing, followed from outside.
+class FollowedFile {
+ public:
+  virtual ~FollowedFile() = default;
+  // The line feeds the writer has put into the file since the following
+  // began; each call reads only what was added since the last one. Empty
+  // when that cannot be told: the file is not a regular file, cannot be
+  // read, or has not been opened for writing since the following began.
+  virtual std::optional<std::int64_t> line_feeds() = 0;
+};
+
+// How a command run by run_command() ended.
+struct CommandEnd {
+  // Its exit status: 128 + the signal number when a signal ended it; 127
+  // when the shell could not be started.
+  int exit_status = 0;
+  // The signal (SIGINT, SIGTERM or SIGHUP) that this process received while
+  // the command ran, and passed on to the command; 0 when none came.
+  int interrupted_by = 0;
+  // True when the watcher asked for the command to be stopped.
+  bool stopped = false;
+};
+
+// Called a few times a second while a command runs, with the process group
+// of the command (the id of the shell that leads it). Returns true to have
+// the command stopped.
+using CommandWatcher = std::function<bool(int process_group)>;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -62,10 +99,68 @@ class Platform {
   // True when a regular file of that name that may be executed lies in one of
   // the directories of PATH.
   virtual bool is_on_path(const std::string& name) = 0;
-  // Runs one command line through the command shell and waits for its end.
-  // Returns its exit status; 128 + the signal number when a signal ended it;
-  // 127 when the shell could not be started.
-  virtual int run_command(const std::string& command) = 0;
+  // The operations below are the system's; a platform without them (a test's)
+  // locks nothing, has no files to keep and no indexed files to count.
+
+  // Takes an exclusive lock on the file `path`, creating it empty when it
+  // does not exist. With `wait` false, returns null at once with `error`
+  // EWOULDBLOCK when another process holds the lock; with `wait` true, waits
+  // for it. Null with the error number when the file cannot be opened.
+  virtual std::unique_ptr<FileLock> lock_file(const std::string& path, bool wait, int& error) {
+    (void)path;
+    (void)wait;
+    error = ENOSYS;
+    return nullptr;
+  }
+
+  // Whole files. Each returns 0 or the system's error number.
+  virtual bool file_exists(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Replaces `to` by `from`, as one step.
+  virtual int rename_file(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return ENOSYS;
+  }
+  // Creates `to`, which must not exist, with the bytes and the permissions of
+  // `from` (a clone where the file system offers one), on disk before it
+  // returns.
+  virtual int copy_file(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return ENOSYS;
+  }
+  virtual int remove_file(const std::string& path) {
+    (void)path;
+    return ENOSYS;
+  }
+
+  // The number of records an indexed file holds, read through the engine of
+  // GnuCOBOL's indexed files; empty when `path` is not such a file.
+  virtual std::optional<std::int64_t> count_indexed_records(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
+  // Begins to follow `path`, which a command is about to write; null when
+  // files cannot be followed.
+  virtual std::unique_ptr<FollowedFile> follow_file(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
+
+  // From hold_interrupts() on, SIGINT, SIGTERM and SIGHUP wait to be taken
+  // by run_command(); release_interrupts() lets any still waiting act as
+  // they would have.
+  virtual void hold_interrupts() {}
+  virtual void release_interrupts() {}
+  // Runs one command line through the command shell, in a process group of
+  // its own that has the terminal while it runs, and waits for its end.
+  // `watcher`, when given, is called a few times a second. A held interrupt
+  // is passed on to the command's process group; the same happens with
+  // SIGTERM when the watcher asks for a stop.
+  virtual CommandEnd run_command(const std::string& command, const CommandWatcher& watcher) = 0;
 };
 
 }  // namespace kestril

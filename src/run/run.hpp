@@ -167,6 +167,8 @@ struct Run {
   char free_format_flag = flag_clear;
   // The layout's notes for --lenient are given on its first copy only.
   bool layout_noted = false;
+  // Held from before the source is written until the run ends.
+  std::unique_ptr<FileLock> source_lock;
 };
 
 // True when `os_name` is exactly LINUX: then "\" becomes "/" in copylib

@@ -36,4 +36,14 @@ void file_error_handler(Run& run, int error) {
   throw RunStop{file_error_status};
 }
 
+void report(Run& run, std::string_view line) {
+  run.platform.flush_output();
+  run.platform.write_error("kestril: " + std::string(line) + "\n");
+}
+
+void report_stop(Run& run, std::string_view line, int exit_status) {
+  report(run, line);
+  throw RunStop{exit_status};
+}
+
 }  // namespace kestril

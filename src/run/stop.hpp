@@ -33,4 +33,12 @@ void display_line(Run& run, std::initializer_list<std::string_view> operands);
 // standard error and ends the run. `error` is the system's error number.
 [[noreturn]] void file_error_handler(Run& run, int error);
 
+// Writes "kestril: ", `line` and a line end to standard error: what the run
+// did to the data files around the compile-and-run command.
+void report(Run& run, std::string_view line);
+
+// Reports `line` and ends the run with `exit_status`: the ending of a run
+// whose data files could not be made safe before or after the command.
+[[noreturn]] void report_stop(Run& run, std::string_view line, int exit_status);
+
 }  // namespace kestril

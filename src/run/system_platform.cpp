@@ -1,15 +1,22 @@
 #include "run/system_platform.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "run/berkeley_db.hpp"
 
 extern char** environ;
 
@@ -84,6 +91,148 @@ class SystemOutputFile final : public OutputFile {
   int descriptor_;
   std::string buffer_;
 };
+
+class SystemFileLock final : public FileLock {
+ public:
+  explicit SystemFileLock(int descriptor) : descriptor_(descriptor) {}
+  ~SystemFileLock() override { ::close(descriptor_); }
+
+ private:
+  int descriptor_;
+};
+
+bool same_file(const struct stat& first, const struct stat& second) {
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+class SystemFollowedFile final : public FollowedFile {
+ public:
+  explicit SystemFollowedFile(std::string path) : path_(std::move(path)) {
+    existed_ = ::stat(path_.c_str(), &before_) == 0;
+  }
+  ~SystemFollowedFile() override {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+
+  std::optional<std::int64_t> line_feeds() override {
+    struct stat named {};
+    const bool exists = ::stat(path_.c_str(), &named) == 0;
+    if (descriptor_ < 0) {
+      if (!exists || !S_ISREG(named.st_mode)) return std::nullopt;
+      // Until the writer opens it, the file still holds what it held before.
+      if (existed_ && same_file(named, before_) && named.st_size == before_.st_size &&
+          named.st_mtim.tv_sec == before_.st_mtim.tv_sec &&
+          named.st_mtim.tv_nsec == before_.st_mtim.tv_nsec) {
+        return std::nullopt;
+      }
+      if (!open_again()) return std::nullopt;
+    }
+    struct stat held {};
+    if (::fstat(descriptor_, &held) != 0) return std::nullopt;
+    // Replaced under its name, or emptied again: count from its start.
+    if ((exists && !same_file(named, held)) || held.st_size < offset_) {
+      ::close(descriptor_);
+      if (!open_again()) return std::nullopt;
+    }
+    for (;;) {
+      const ssize_t count = ::pread(descriptor_, buffer_.data(), buffer_.size(), offset_);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return std::nullopt;
+      if (count == 0) return line_feeds_;
+      offset_ += count;
+      for (const char* at = buffer_.data();
+           (at = static_cast<const char*>(std::memchr(at, '\n', buffer_.data() + count - at))) !=
+           nullptr;
+           ++at) {
+        ++line_feeds_;
+      }
+    }
+  }
+
+ private:
+  bool open_again() {
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    offset_ = 0;
+    line_feeds_ = 0;
+    return descriptor_ >= 0;
+  }
+
+  std::string path_;
+  bool existed_ = false;
+  struct stat before_ {};
+  int descriptor_ = -1;
+  off_t offset_ = 0;
+  std::int64_t line_feeds_ = 0;
+  std::vector<char> buffer_ = std::vector<char>(256 * 1024);
+};
+
+// Copies the bytes of one open file into another, through the kernel where
+// it can.
+int copy_bytes(int from, int to) {
+  bool kernel_copy = true;
+  std::vector<char> buffer;
+  for (;;) {
+    if (kernel_copy) {
+      const ssize_t count = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+      if (count > 0) continue;
+      if (count == 0) return 0;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+      kernel_copy = false;
+      buffer.resize(1 << 20);
+    }
+    const ssize_t count = ::read(from, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) return 0;
+    for (ssize_t written = 0; written < count;) {
+      const ssize_t step = ::write(to, buffer.data() + written, count - written);
+      if (step < 0 && errno == EINTR) continue;
+      if (step < 0) return errno;
+      written += step;
+    }
+  }
+}
+
+sigset_t interrupt_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  return signals;
+}
+
+// The terminal whose foreground this process group is, or -1.
+int foreground_terminal() {
+  for (int descriptor : {0, 1, 2}) {
+    if (::isatty(descriptor) && ::tcgetpgrp(descriptor) == ::getpgrp()) return descriptor;
+  }
+  return -1;
+}
+
+// Makes `group` the terminal's foreground; a process that is not in the
+// foreground may do so with SIGTTOU blocked.
+void give_terminal(int terminal, pid_t group) {
+  sigset_t ttou;
+  sigset_t before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
+  ::tcsetpgrp(terminal, group);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+double seconds_now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// How often the watcher is called, and how long a command that was asked
+// to end may take before it is killed.
+constexpr long watch_interval_nanoseconds = 150'000'000;
+constexpr double grace_seconds = 5.0;
 
 }  // namespace
 
@@ -165,20 +314,189 @@ bool SystemPlatform::is_on_path(const std::string& name) {
   }
 }
 
-int SystemPlatform::run_command(const std::string& command) {
+std::unique_ptr<FileLock> SystemPlatform::lock_file(const std::string& path, bool wait,
+                                                    int& error) {
+  for (;;) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      error = errno;
+      return nullptr;
+    }
+    int result = 0;
+    while ((result = ::flock(descriptor, LOCK_EX | (wait ? 0 : LOCK_NB))) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+      error = errno;
+      ::close(descriptor);
+      return nullptr;
+    }
+    // The lock is on the file the name names now; one replaced while this
+    // process waited is locked again.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        same_file(held, named)) {
+      return std::make_unique<SystemFileLock>(descriptor);
+    }
+    ::close(descriptor);
+  }
+}
+
+bool SystemPlatform::file_exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+int SystemPlatform::rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int SystemPlatform::copy_file(const std::string& from, const std::string& to) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return errno;
+  struct stat status {};
+  if (::fstat(source, &status) != 0) {
+    const int error = errno;
+    ::close(source);
+    return error;
+  }
+  const mode_t permissions = status.st_mode & 07777;
+  const int copy = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+  if (copy < 0) {
+    const int error = errno;
+    ::close(source);
+    return error;
+  }
+  int error = ::ioctl(copy, FICLONE, source) == 0 ? 0 : copy_bytes(source, copy);
+  if (error == 0 && ::fchmod(copy, permissions) != 0) error = errno;
+  if (error == 0 && ::fsync(copy) != 0) error = errno;
+  if (::close(copy) != 0 && error == 0) error = errno;
+  ::close(source);
+  if (error != 0) ::unlink(to.c_str());
+  return error;
+}
+
+int SystemPlatform::remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+std::optional<std::int64_t> SystemPlatform::count_indexed_records(const std::string& path) {
+  return count_berkeley_db_records(path);
+}
+
+std::unique_ptr<FollowedFile> SystemPlatform::follow_file(const std::string& path) {
+  return std::make_unique<SystemFollowedFile>(path);
+}
+
+void SystemPlatform::hold_interrupts() {
+  if (interrupts_held_) return;
+  const sigset_t signals = interrupt_signals();
+  ::sigprocmask(SIG_BLOCK, &signals, &mask_before_hold_);
+  interrupts_held_ = true;
+}
+
+void SystemPlatform::release_interrupts() {
+  if (!interrupts_held_) return;
+  interrupts_held_ = false;
+  ::sigprocmask(SIG_SETMASK, &mask_before_hold_, nullptr);
+}
+
+CommandEnd SystemPlatform::run_command(const std::string& command, const CommandWatcher& watcher) {
+  // The interrupts and the child's end are taken one at a time by
+  // sigtimedwait, never by a handler.
+  sigset_t waited = interrupt_signals();
+  sigaddset(&waited, SIGCHLD);
+  sigset_t mask_before{};
+  ::sigprocmask(SIG_BLOCK, &waited, &mask_before);
+  const sigset_t command_mask = interrupts_held_ ? mask_before_hold_ : mask_before;
+  // A SIGCHLD ignored by whoever started us would leave no status to wait for.
+  struct sigaction child_default {};
+  struct sigaction child_before {};
+  child_default.sa_handler = SIG_DFL;
+  sigemptyset(&child_default.sa_mask);
+  ::sigaction(SIGCHLD, &child_default, &child_before);
+  auto restore = [&] {
+    ::sigaction(SIGCHLD, &child_before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  };
+
   char shell[] = "/bin/sh";
   char dash_c[] = "-c";
   std::string line = command;
   char* arguments[] = {shell, dash_c, line.data(), nullptr};
-  pid_t child = 0;
-  if (::posix_spawn(&child, shell, nullptr, nullptr, arguments, environ) != 0) return 127;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 127;
+  // The command's process group takes the terminal from ours, so that it
+  // reads the reply to "Press any key to continue" and gets the terminal's
+  // interrupt, as a command of the shell's own would.
+  const int terminal = foreground_terminal();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    if (terminal >= 0) give_terminal(terminal, ::getpid());
+    ::sigaction(SIGCHLD, &child_before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &command_mask, nullptr);
+    ::execve(shell, arguments, environ);
+    ::_exit(127);
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 127;
+  if (child < 0) {
+    restore();
+    return CommandEnd{.exit_status = 127};
+  }
+  ::setpgid(child, child);
+  if (terminal >= 0) give_terminal(terminal, child);
+
+  CommandEnd end;
+  double asked_to_end_at = 0;
+  bool killed = false;
+  auto end_group = [&](int signal) {
+    ::kill(-child, signal);
+    ::kill(-child, SIGCONT);
+    if (asked_to_end_at == 0) asked_to_end_at = seconds_now();
+  };
+  int status = 0;
+  for (;;) {
+    const pid_t reaped = ::waitpid(child, &status, WNOHANG | WUNTRACED);
+    if (reaped == child && WIFSTOPPED(status)) {
+      const int stop = WSTOPSIG(status);
+      if (terminal >= 0 && stop != SIGTTIN && stop != SIGTTOU) {
+        // Stopped from the terminal: our group stops too, as it would have
+        // without a group of the command's own, and goes on with it.
+        give_terminal(terminal, ::getpgrp());
+        ::kill(0, SIGTSTP);
+        give_terminal(terminal, child);
+      }
+      ::kill(-child, SIGCONT);
+      continue;
+    }
+    if (reaped == child || (reaped < 0 && errno != EINTR)) break;
+
+    const timespec tick{0, watch_interval_nanoseconds};
+    siginfo_t information{};
+    const int signal = ::sigtimedwait(&waited, &information, &tick);
+    if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
+      if (end.interrupted_by == 0) end.interrupted_by = signal;
+      end_group(signal);
+    } else if (signal < 0 && errno == EAGAIN) {
+      if (watcher && !end.stopped && end.interrupted_by == 0 && watcher(child)) {
+        end.stopped = true;
+        end_group(SIGTERM);
+      }
+      if (asked_to_end_at != 0 && !killed && seconds_now() - asked_to_end_at > grace_seconds) {
+        ::kill(-child, SIGKILL);
+        killed = true;
+      }
+    }
+  }
+  if (terminal >= 0) give_terminal(terminal, ::getpgrp());
+  restore();
+
+  if (WIFEXITED(status)) {
+    end.exit_status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    end.exit_status = 128 + WTERMSIG(status);
+  } else {
+    end.exit_status = 127;
+  }
+  return end;
 }
 
 }  // namespace kestril

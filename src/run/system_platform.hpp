@@ -1,6 +1,8 @@
 // The platform of the running process: the real environment, standard output
-// and error, the file system and /bin/sh.
+// and error, the file system, Berkeley DB, signals, the terminal and /bin/sh.
 #pragma once
+
+#include <signal.h>
 
 #include "run/platform.hpp"
 
@@ -18,7 +20,21 @@ class SystemPlatform final : public Platform {
   std::unique_ptr<OutputFile> open_output(const std::string& path, int& error) override;
   bool is_same_file(const std::string& first, const std::string& second) override;
   bool is_on_path(const std::string& name) override;
-  int run_command(const std::string& command) override;
+  std::unique_ptr<FileLock> lock_file(const std::string& path, bool wait, int& error) override;
+  bool file_exists(const std::string& path) override;
+  int rename_file(const std::string& from, const std::string& to) override;
+  int copy_file(const std::string& from, const std::string& to) override;
+  int remove_file(const std::string& path) override;
+  std::optional<std::int64_t> count_indexed_records(const std::string& path) override;
+  std::unique_ptr<FollowedFile> follow_file(const std::string& path) override;
+  void hold_interrupts() override;
+  void release_interrupts() override;
+  CommandEnd run_command(const std::string& command, const CommandWatcher& watcher) override;
+
+ private:
+  bool interrupts_held_ = false;
+  // The signal mask from before hold_interrupts(): the one commands start with.
+  sigset_t mask_before_hold_{};
 };
 
 }  // namespace kestril

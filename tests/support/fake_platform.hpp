@@ -2,11 +2,14 @@
 // content, the environment a map of name to value, the console two strings.
 // It records every path opened for input, every command run and, in one
 // ordered log, the events whose order a run must keep. With `real_files`
-// set, copylibs are opened on the real file system instead.
+// set, copylibs are opened on the real file system instead. Locks, whole-file
+// operations on `files`, indexed files and followed files are held in
+// memory too.
 #pragma once
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,8 +48,23 @@ class FakePlatform final : public Platform {
   std::vector<std::string> commands;
   int command_status = 0;
   // In the order they happened: "set NAME=VALUE", "unset NAME", "flush",
-  // "open PATH" and "close PATH" of an output file, "run COMMAND".
+  // "open PATH" and "close PATH" of an output file, "lock PATH", "lock and
+  // wait PATH", "rename FROM TO", "copy FROM TO", "remove PATH", "follow
+  // PATH", "hold interrupts", "release interrupts", "run COMMAND".
   std::vector<std::string> events;
+  // The signal the run gets while the command runs (0: none).
+  int interrupt_during_command = 0;
+  // How many times the watcher is called while the command runs, at most.
+  int watcher_looks = 0;
+
+  // Files whose lock another run holds until a run waits for it.
+  std::set<std::string> locked_elsewhere;
+  // Whole-file operations on these paths (as their first path) fail so.
+  std::map<std::string, int> file_errors;
+  // Records held by indexed files, by path.
+  std::map<std::string, std::int64_t> indexed_records;
+  // What each look at a followed file finds, in turn; the last one repeats.
+  std::vector<std::optional<std::int64_t>> line_feed_looks;
 
   std::optional<std::string> get_environment(const std::string& name) override {
     const auto found = environment.find(name);
@@ -100,13 +118,87 @@ class FakePlatform final : public Platform {
 
   bool is_on_path(const std::string& name) override { return on_path.count(name) != 0; }
 
-  int run_command(const std::string& command) override {
+  std::unique_ptr<FileLock> lock_file(const std::string& path, bool wait, int& error) override {
+    events.push_back(std::string(wait ? "lock and wait " : "lock ") + path);
+    if (locked_elsewhere.count(path) != 0) {
+      if (!wait) {
+        error = EWOULDBLOCK;
+        return nullptr;
+      }
+      locked_elsewhere.erase(path);
+    }
+    return std::make_unique<FileLock>();
+  }
+  bool file_exists(const std::string& path) override { return files.count(path) != 0; }
+  int rename_file(const std::string& from, const std::string& to) override {
+    events.push_back("rename " + from + " " + to);
+    if (const int error = failure_of(from); error != 0) return error;
+    if (files.count(from) == 0) return ENOENT;
+    files[to] = files[from];
+    files.erase(from);
+    return 0;
+  }
+  int copy_file(const std::string& from, const std::string& to) override {
+    events.push_back("copy " + from + " " + to);
+    if (const int error = failure_of(from); error != 0) return error;
+    if (files.count(from) == 0) return ENOENT;
+    if (files.count(to) != 0) return EEXIST;
+    files[to] = files[from];
+    return 0;
+  }
+  int remove_file(const std::string& path) override {
+    events.push_back("remove " + path);
+    if (const int error = failure_of(path); error != 0) return error;
+    return files.erase(path) != 0 ? 0 : ENOENT;
+  }
+  std::optional<std::int64_t> count_indexed_records(const std::string& path) override {
+    const auto found = indexed_records.find(path);
+    if (found == indexed_records.end()) return std::nullopt;
+    return found->second;
+  }
+  std::unique_ptr<FollowedFile> follow_file(const std::string& path) override {
+    events.push_back("follow " + path);
+    return std::make_unique<ScriptedFollowing>(line_feed_looks);
+  }
+  void hold_interrupts() override { events.push_back("hold interrupts"); }
+  void release_interrupts() override { events.push_back("release interrupts"); }
+
+  CommandEnd run_command(const std::string& command, const CommandWatcher& watcher) override {
     events.push_back("run " + command);
     commands.push_back(command);
-    return command_status;
+    CommandEnd end{.exit_status = command_status, .interrupted_by = interrupt_during_command};
+    for (int look = 0; watcher && look < watcher_looks && !end.stopped; ++look) {
+      if (watcher(4242)) {
+        end.stopped = true;
+        end.exit_status = 128 + 15;
+      }
+    }
+    if (interrupt_during_command != 0) end.exit_status = 128 + interrupt_during_command;
+    return end;
   }
 
  private:
+  int failure_of(const std::string& path) const {
+    const auto found = file_errors.find(path);
+    return found == file_errors.end() ? 0 : found->second;
+  }
+
+  class ScriptedFollowing final : public FollowedFile {
+   public:
+    explicit ScriptedFollowing(std::vector<std::optional<std::int64_t>> looks)
+        : looks_(std::move(looks)) {}
+    std::optional<std::int64_t> line_feeds() override {
+      if (looks_.empty()) return std::nullopt;
+      const auto found = looks_[std::min(next_, looks_.size() - 1)];
+      ++next_;
+      return found;
+    }
+
+   private:
+    std::vector<std::optional<std::int64_t>> looks_;
+    std::size_t next_ = 0;
+  };
+
   class MemoryInput final : public InputFile {
    public:
     MemoryInput(std::string content, std::size_t block_size)

@@ -1,0 +1,41 @@
+// A DUMP is checked against the indexed file it reads: the text file must
+// get exactly as many records as the indexed file holds. A record layout
+// that does not match the file makes the generated program skip records or
+// go round the same ones for ever; the runtime cannot tell.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "run/platform.hpp"
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Exit status of a DUMP that wrote another number of records than the
+// indexed file holds, and of one stopped because it wrote more.
+inline constexpr int dump_count_status = 13;
+inline constexpr int dump_stopped_status = 14;
+
+struct DumpCheck {
+  // Records in the indexed file; empty when it is not a file that can be
+  // counted (missing, or not GnuCOBOL's Berkeley DB file): no check then.
+  std::optional<std::int64_t> held;
+  std::unique_ptr<FollowedFile> text_file;
+  std::int64_t written = 0;  // records seen in the text file at the last look
+};
+
+// Counts the indexed file's records and begins to follow the text file.
+DumpCheck begin_dump_check(Run& run);
+
+// The watcher's look at a running DUMP: true when the text file holds more
+// records than the indexed file.
+bool dump_runs_past(DumpCheck& check);
+
+// After the command: a DUMP stopped by `dump_runs_past`, or one that ended
+// with status 0 but wrote another number of records, is reported in one
+// line on standard error and gets its exit status.
+void finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end);
+
+}  // namespace kestril

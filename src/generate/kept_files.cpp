@@ -1,0 +1,131 @@
+#include "generate/kept_files.hpp"
+
+#include <cstring>
+
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+std::string kept_path(const KeptFile& file) { return file.path + std::string(kept_suffix); }
+
+int alternate_keys(const Run& run) {
+  int keys = 0;
+  for (int line = 1; line <= line_table_lines; ++line) {
+    if (table_line(run.key_table, line).starts_with("ALTERNATE ")) ++keys;
+  }
+  return keys;
+}
+
+// Puts the kept files back, the last one first, and notes in `changed`
+// whether there was anything to do; returns the message of the first file
+// that could not be put back.
+std::string put_back(Run& run, const KeptFiles& kept, bool& changed) {
+  changed = false;
+  for (auto file = kept.files.rbegin(); file != kept.files.rend(); ++file) {
+    int error = 0;
+    if (file->existed) {
+      error = run.platform.rename_file(kept_path(*file), file->path);
+      changed = true;
+    } else if (run.platform.file_exists(file->path)) {
+      error = run.platform.remove_file(file->path);
+      changed = true;
+    }
+    if (error != 0) {
+      return "cannot put back " + file->path + " (" + std::strerror(error) +
+             (file->existed ? "): it is kept as " + kept_path(*file) : ")");
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> indexed_file_paths(Run& run) {
+  const std::string name(without_trailing_spaces(run.arg_isam_path.view()));
+  std::vector<std::string> paths = {name};
+  const int keys = alternate_keys(run);
+  for (int key = 1;; ++key) {
+    const std::string path = name + "." + std::to_string(key);
+    if (key > keys && !run.platform.file_exists(path)) break;
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+KeptFiles keep_indexed_file(Run& run) {
+  KeptFiles kept;
+  if (is_blank(run.arg_isam_path.view())) return kept;
+  kept.mode = std::string(without_trailing_spaces(run.arg_run_mode.view()));
+  for (const std::string& path : indexed_file_paths(run)) {
+    kept.files.push_back({path, run.platform.file_exists(path)});
+  }
+  for (const KeptFile& file : kept.files) {
+    if (run.platform.file_exists(kept_path(file))) {
+      report_stop(run,
+                  kept_path(file) + " is " + file.path +
+                      " as it was before a run that did not end: move it back over " + file.path +
+                      " or remove it, then run again",
+                  kept_files_status);
+    }
+  }
+  const bool load = kept.mode == "LOAD";
+  for (std::size_t done = 0; done < kept.files.size(); ++done) {
+    const KeptFile& file = kept.files[done];
+    if (!file.existed) continue;
+    const int error = load ? run.platform.rename_file(file.path, kept_path(file))
+                           : run.platform.copy_file(file.path, kept_path(file));
+    if (error == 0) continue;
+    // Nothing has run: undo what was kept so far.
+    for (std::size_t undo = 0; undo < done; ++undo) {
+      const KeptFile& earlier = kept.files[undo];
+      if (!earlier.existed) continue;
+      if (load) {
+        run.platform.rename_file(kept_path(earlier), earlier.path);
+      } else {
+        run.platform.remove_file(kept_path(earlier));
+      }
+    }
+    report_stop(run,
+                "cannot keep a copy of " + file.path + " as " + kept_path(file) + " (" +
+                    std::strerror(error) + "); nothing was run",
+                kept_files_status);
+  }
+  return kept;
+}
+
+void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end) {
+  if (kept.files.empty()) return;
+  const KeptFile& primary = kept.files.front();
+  if (end.exit_status == 0 && end.interrupted_by == 0) {
+    // A LOAD that left no file under this name wrote one elsewhere (the
+    // runtime maps some names): what was moved aside goes back unchanged.
+    if (kept.mode == "LOAD" && primary.existed && !run.platform.file_exists(primary.path)) {
+      bool changed = false;
+      const std::string failure = put_back(run, kept, changed);
+      if (!failure.empty()) report_stop(run, failure, kept_files_status);
+      return;
+    }
+    for (const KeptFile& file : kept.files) {
+      if (!file.existed) continue;
+      if (const int error = run.platform.remove_file(kept_path(file)); error != 0) {
+        report(run, "cannot remove the kept copy " + kept_path(file) + " (" + std::strerror(error) +
+                        ")");
+      }
+    }
+    return;
+  }
+  bool changed = false;
+  const std::string failure = put_back(run, kept, changed);
+  if (!failure.empty()) report_stop(run, failure, kept_files_status);
+  if (!changed) return;
+  const std::string how = end.interrupted_by != 0
+                              ? "interrupted by signal " + std::to_string(end.interrupted_by)
+                              : "failed with status " + std::to_string(end.exit_status);
+  const std::string what = primary.existed
+                               ? primary.path + " put back as it was before the run"
+                               : primary.path + " removed, as it did not exist before the run";
+  report(run, kept.mode + " " + how + "; " + what);
+}
+
+}  // namespace kestril

@@ -1,0 +1,55 @@
+#include "run/berkeley_db.hpp"
+
+#include <db.h>
+
+#include <cstring>
+
+namespace kestril {
+namespace {
+
+// Closes the handle however the count ends.
+struct Database {
+  DB* handle = nullptr;
+  ~Database() {
+    if (handle != nullptr) handle->close(handle, 0);
+  }
+};
+
+struct Cursor {
+  DBC* handle = nullptr;
+  ~Cursor() {
+    if (handle != nullptr) handle->close(handle);
+  }
+};
+
+}  // namespace
+
+std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
+  Database database;
+  if (db_create(&database.handle, nullptr, 0) != 0) return std::nullopt;
+  // The library would report a file that is not its own on stderr.
+  database.handle->set_errfile(database.handle, nullptr);
+  database.handle->set_errcall(database.handle, nullptr);
+  if (database.handle->open(database.handle, nullptr, path.c_str(), nullptr, DB_UNKNOWN, DB_RDONLY,
+                            0) != 0) {
+    return std::nullopt;
+  }
+  Cursor cursor;
+  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
+    return std::nullopt;
+  }
+  // Each record is visited without its data being copied.
+  DBT key;
+  DBT data;
+  std::memset(&key, 0, sizeof key);
+  std::memset(&data, 0, sizeof data);
+  data.flags = DB_DBT_PARTIAL;
+  key.flags = DB_DBT_PARTIAL;
+  std::int64_t records = 0;
+  int result = 0;
+  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) ++records;
+  if (result != DB_NOTFOUND) return std::nullopt;
+  return records;
+}
+
+}  // namespace kestril
