@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,173 @@ TEST(Faults, SourceThatDoesNotCompileEndsWithTheCompilersStatus) {
   EXPECT_EQ(outcome.exit_status, compiler.exit_status);
   workspace.expect_untouched({"KESTRILX.COB"});
 }
+
+}  // namespace
+}  // namespace kestril::testing
+
+namespace kestril::testing {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Runs that would lose or spoil records: each meets the real compiler and a
+// real indexed file of 32 customers (cust.dat, and cust.dat.1 for its
+// alternate key), ends with its status and one line of kestril's own last on
+// standard error, and leaves every file of the indexed file byte for byte as
+// it was. Each runs under a file size limit and a timeout, so that a DUMP
+// that is not stopped cannot fill the disk or hang.
+
+const std::string alternate_key_select =
+    "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+    "               ORGANIZATION IS INDEXED\n"
+    "               ACCESS MODE IS DYNAMIC\n"
+    "               RECORD KEY IS CUST-ID\n"
+    "               ALTERNATE RECORD KEY IS CUST-NAME\n"
+    "                   WITH DUPLICATES.\n";
+
+std::string customers(int first, int last) {
+  std::string text;
+  for (int id = first; id <= last; ++id) {
+    const std::string number = std::to_string(100000 + id).substr(1);
+    text += "C" + number + padded("NAME " + std::to_string(id % 5), 30) + "\n";
+  }
+  return text;
+}
+
+const std::string mismatch = "; the record layout probably does not match the indexed file";
+
+struct DataFault {
+  const char* name;
+  std::map<std::string, std::string> files = {};  // written once cust.dat is loaded
+  std::vector<std::string> arguments;
+  int exit_status;
+  std::string last_error;  // a regular expression
+  std::vector<std::string> absent = {};
+  std::string before = "";  // shell commands run just before kestril
+};
+
+const DataFault data_faults[] = {
+    {.name = "LoadWithADuplicateKeyIsPutBack",
+     .files = {{"dup.txt", customers(40, 45) + customers(42, 42)}},
+     .arguments = {"LOAD", "dup.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
+     .exit_status = 1,
+     .last_error =
+         "kestril: LOAD failed with status 1; cust.dat put back as it was before the run"},
+    {.name = "AppendWithADuplicateKeyIsPutBack",
+     .files = {{"more.txt", customers(40, 45) + customers(3, 3)}},
+     .arguments = {"APPEND", "more.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
+     .exit_status = 1,
+     .last_error =
+         "kestril: APPEND failed with status 1; cust.dat put back as it was before the run"},
+    {.name = "FailedLoadOfANewFileLeavesNone",
+     .files = {{"dup.txt", customers(40, 45) + customers(40, 40)}},
+     .arguments = {"LOAD", "dup.txt", "new.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
+     .exit_status = 1,
+     .last_error = "kestril: LOAD failed with status 1; new.dat removed, as it did not exist "
+                   "before the run",
+     .absent = {"new.dat", "new.dat.1"}},
+    {.name = "KeptCopyOfAnEarlierRunStopsTheLoad",
+     .files = {{"cust.dat.1.kestril-kept", "left by a killed run"}, {"new.txt", customers(1, 2)}},
+     .arguments = {"LOAD", "new.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
+     .exit_status = 15,
+     .last_error = "kestril: cust.dat.1.kestril-kept is cust.dat.1 as it was before a run that "
+                   "did not end: move it back over cust.dat.1 or remove it, then run again"},
+    // The key one byte shorter: the program goes round the first records
+    // for ever.
+    {.name = "DumpWithAShorterKeyIsStopped",
+     .files = {{"NOALTSEL.cpy", customer_select},
+               {"SHORTREC.cpy",
+                "       01  CUSTOMER-RECORD.\n"
+                "           05  CUST-ID             PIC X(5).\n"
+                "           05  FILLER              PIC X.\n"
+                "           05  CUST-NAME           PIC X(30).\n"}},
+     .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "SHORTREC"},
+     .exit_status = 14,
+     .last_error = "kestril: DUMP stopped: dump\\.txt got [0-9]+ records, more than the 32 "
+                   "records cust\\.dat holds" +
+                   mismatch},
+    // The key one byte longer: the first record is left out.
+    {.name = "DumpWithALongerKeyMissesARecord",
+     .files = {{"NOALTSEL.cpy", customer_select},
+               {"LONGREC.cpy",
+                "       01  CUSTOMER-RECORD.\n"
+                "           05  CUST-ID             PIC X(7).\n"
+                "           05  CUST-NAME           PIC X(29).\n"}},
+     .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "LONGREC"},
+     .exit_status = 13,
+     .last_error =
+         "kestril: DUMP wrote 31 records to dump\\.txt but cust\\.dat holds 32 records" + mismatch},
+    // Another file's copylibs, of the same record length.
+    {.name = "DumpWithAnotherFilesCopylibsIsStopped",
+     .files = {{"ORDSEL.cpy",
+                "           SELECT ORDER-FILE ASSIGN TO ORDFILE\n"
+                "               ORGANIZATION IS INDEXED\n"
+                "               ACCESS MODE IS DYNAMIC\n"
+                "               RECORD KEY IS ORD-NO.\n"},
+               {"ORDREC.cpy",
+                "       01  ORDER-RECORD.\n"
+                "           05  ORD-CUST            PIC X(6).\n"
+                "           05  ORD-NO              PIC X(4).\n"
+                "           05  ORD-NOTE            PIC X(26).\n"}},
+     .arguments = {"DUMP", "cust.dat", "dump.txt", "ORDSEL", "NOFD", "ORDREC"},
+     .exit_status = 14,
+     .last_error = "kestril: DUMP stopped: dump\\.txt got [0-9]+ records, more than the 32 "
+                   "records cust\\.dat holds" +
+                   mismatch},
+    // Another run holds the directory for a moment: this one waits, says
+    // so, and then does its work.
+    {.name = "RunWaitsForAnotherInTheDirectory",
+     .arguments = {"DUMP", "cust.dat", "dump.txt", "CUSTSEL", "CUSTFD", "CUSTREC"},
+     .exit_status = 0,
+     .last_error = "kestril: waiting for another run in this directory to end \\(it holds "
+                   "KESTRILX\\.COB\\)",
+     .before = "flock KESTRILX.COB sleep 1 & sleep 0.3; "},
+};
+
+void PrintTo(const DataFault& c, std::ostream* out) { *out << c.name; }
+
+class DataFaultTest : public ::testing::TestWithParam<DataFault> {};
+
+TEST_P(DataFaultTest, EndsWithItsStatusAndMessageAndKeepsTheIndexedFile) {
+  const DataFault& c = GetParam();
+  Workspace workspace;
+  const TempDir& dir = workspace.dir();
+  dir.write("CUSTSEL.cpy", alternate_key_select);
+  dir.write("customers.txt", customers(1, 32));
+  ASSERT_EQ(run_kestril_binary(dir.path(), with(customer_arguments, 2, "customers.txt"), "\n")
+                .exit_status,
+            0);
+  const std::string indexed = dir.read("cust.dat");
+  const std::string alternate = dir.read("cust.dat.1");
+  write_files(workspace, c.files, {});
+
+  std::string command = c.before + "ulimit -f 100000; timeout 60 " + shell_quote(KESTRIL_BINARY);
+  for (const std::string& argument : c.arguments) command += " " + shell_quote(argument);
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome outcome = run_shell(dir.path(), command, "\n");
+  const auto took = std::chrono::steady_clock::now() - started;
+
+  EXPECT_EQ(outcome.exit_status, c.exit_status) << outcome.err;
+  const std::vector<std::string> errors = split_lines(outcome.err);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_TRUE(std::regex_match(errors.back(), std::regex(c.last_error))) << errors.back();
+  EXPECT_LT(took, std::chrono::seconds(30));
+  EXPECT_EQ(dir.read("cust.dat"), indexed);
+  EXPECT_EQ(dir.read("cust.dat.1"), alternate);
+  for (const std::string& name : c.absent) EXPECT_FALSE(dir.exists(name)) << name;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".kestril-kept")) {
+      EXPECT_TRUE(c.files.count(name) != 0) << name;
+    }
+  }
+  // The out of control DUMPs were stopped long before the file size limit.
+  if (dir.exists("dump.txt")) {
+    EXPECT_LT(fs::file_size(dir / "dump.txt"), 40'000'000u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DataFaultTest, ::testing::ValuesIn(data_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestril::testing
