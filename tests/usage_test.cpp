@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "generate/dump_check.hpp"
+#include "generate/kept_files.hpp"
 #include "run/stop.hpp"
 #include "support/binary.hpp"
 #include "support/console.hpp"
@@ -93,7 +95,11 @@ TEST(Usage, TextNamesWhatTheRunReadsWritesAndReturns) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_NE(usage.find("\n  8 "), std::string::npos);
-  EXPECT_NE(usage.find("\n  " + std::to_string(file_error_status) + " "), std::string::npos);
+  for (const int status : {file_error_status, dump_count_status, dump_stopped_status,
+                           kept_files_status}) {
+    EXPECT_NE(usage.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
+  }
+  EXPECT_NE(usage.find(kept_suffix), std::string::npos);
   std::istringstream lines(usage);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }

@@ -64,12 +64,26 @@ The command run is "COBC -xj  KESTRILX.COB -T KESTRILX.LST" (-xjF for a
 record layout that reaches past column 72); on Linux COBC becomes cobc when
 no COBC is on the PATH.
 
+A DUMP is checked against the number of records the indexed file holds. A
+LOAD or APPEND keeps the indexed file as NAME.kestril-kept (NAME.1..., one
+per alternate key) while it runs, and puts it back if the command fails or
+kestril is interrupted. One run at a time works in a directory: another waits
+for the lock on KESTRILX.COB (or OUTPUT) and says so on stderr.
+
 Exit status:
   0     done, or OUTPUT written and nothing run
   8     stopped with an error message of kestril's own
   12    the generated source could not be written (reported on stderr)
+  13    DUMP ended with another number of records than the file holds
+  14    DUMP stopped: it wrote more records than the file holds
+  15    the indexed file could not be kept before the run (nothing run), a
+        kept copy from an earlier run is in the way, or a kept copy could not
+        be put back
+  128+N kestril received signal N (SIGINT, SIGTERM, SIGHUP): the command was
+        ended and a LOAD's or APPEND's indexed file put back
   other the status of the compile-and-run command: 1 when the source does
-        not compile or the program fails on a file, 8 when SEQ_PATH_NAME or
+        not compile or the program fails on a file (a LOAD's or APPEND's
+        indexed file is then put back), 8 when SEQ_PATH_NAME or
         ISAM_PATH_NAME is missing, 127 when the command or the shell is not
         found, 128+N when signal N ended it
 )";
