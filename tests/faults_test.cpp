@@ -633,6 +633,7 @@ TEST_P(DataFaultTest, EndsWithItsStatusAndMessageAndKeepsTheIndexedFile) {
   const TempDir& dir = workspace.dir();
   dir.write("CUSTSEL.cpy", alternate_key_select);
   dir.write("customers.txt", customers(1, 32));
+  fs::remove(dir / "cust.dat");  // not an indexed file: the runtime would refuse it
   ASSERT_EQ(run_kestril_binary(dir.path(), with(customer_arguments, 2, "customers.txt"), "\n")
                 .exit_status,
             0);

@@ -71,16 +71,17 @@ KeptFiles keep_indexed_file(Run& run) {
   }
   const bool load = kept.mode == "LOAD";
   for (std::size_t done = 0; done < kept.files.size(); ++done) {
-    const KeptFile& file = kept.files[done];
+    KeptFile& file = kept.files[done];
     if (!file.existed) continue;
-    const int error = load ? run.platform.rename_file(file.path, kept_path(file))
-                           : run.platform.copy_file(file.path, kept_path(file));
+    file.moved = load && run.platform.is_indexed_file(file.path);
+    const int error = file.moved ? run.platform.rename_file(file.path, kept_path(file))
+                                 : run.platform.copy_file(file.path, kept_path(file));
     if (error == 0) continue;
     // Nothing has run: undo what was kept so far.
     for (std::size_t undo = 0; undo < done; ++undo) {
       const KeptFile& earlier = kept.files[undo];
       if (!earlier.existed) continue;
-      if (load) {
+      if (earlier.moved) {
         run.platform.rename_file(kept_path(earlier), earlier.path);
       } else {
         run.platform.remove_file(kept_path(earlier));
@@ -100,7 +101,7 @@ void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end)
   if (end.exit_status == 0 && end.interrupted_by == 0) {
     // A LOAD that left no file under this name wrote one elsewhere (the
     // runtime maps some names): what was moved aside goes back unchanged.
-    if (kept.mode == "LOAD" && primary.existed && !run.platform.file_exists(primary.path)) {
+    if (primary.moved && !run.platform.file_exists(primary.path)) {
       bool changed = false;
       const std::string failure = put_back(run, kept, changed);
       if (!failure.empty()) report_stop(run, failure, kept_files_status);

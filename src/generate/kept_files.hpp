@@ -20,6 +20,7 @@ inline constexpr int kept_files_status = 15;
 struct KeptFile {
   std::string path;
   bool existed = false;  // false: no file of that name before the run
+  bool moved = false;    // moved aside, not copied
 };
 
 struct KeptFiles {
@@ -34,7 +35,9 @@ std::vector<std::string> indexed_file_paths(Run& run);
 
 // Keeps every file of the indexed file under its name with `kept_suffix`:
 // moved aside for a LOAD, which replaces the file anyway, copied for an
-// APPEND. Ends the run with `kept_files_status`, having changed nothing,
+// APPEND. A LOAD copies too a file that is not an indexed file (a text file
+// named in its place, say), which the runtime must still find there and
+// refuse. Ends the run with `kept_files_status`, having changed nothing,
 // when a kept copy from an earlier run is there or a file cannot be kept.
 KeptFiles keep_indexed_file(Run& run);
 

@@ -31,6 +31,8 @@ struct Keeping {
     move("ALTERNATE KEY IS CUST-CITY OF ISAM-FILE.", table_line(run.key_table, 4));
     fake.files["cust.dat"] = "primary";
     fake.files["cust.dat.1"] = "by name";
+    fake.indexed_records["cust.dat"] = 1;
+    fake.indexed_records["cust.dat.1"] = 1;
   }
 };
 
@@ -78,6 +80,18 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
                                         {"cust.dat", "primary"}, {"cust.dat.1", "by name"}}));
     }
   }
+}
+
+// A LOAD given a text file in the indexed file's place copies it: the
+// runtime must still find it there, and refuse it.
+TEST(KeptFiles, LoadCopiesAFileThatIsNotAnIndexedFile) {
+  Keeping keeping("LOAD");
+  keeping.fake.indexed_records.erase("cust.dat");
+  keep_indexed_file(keeping.run);
+  EXPECT_EQ(keeping.fake.events,
+            (std::vector<std::string>{"copy cust.dat cust.dat.kestril-kept",
+                                      "rename cust.dat.1 cust.dat.1.kestril-kept"}));
+  EXPECT_EQ(keeping.fake.files.count("cust.dat"), 1u);
 }
 
 // A file that cannot be kept: what was kept is undone, nothing runs.

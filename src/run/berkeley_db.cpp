@@ -22,18 +22,27 @@ struct Cursor {
   }
 };
 
-}  // namespace
-
-std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
-  Database database;
-  if (db_create(&database.handle, nullptr, 0) != 0) return std::nullopt;
+// Opens `path` read-only, by itself (no environment), of whatever access
+// method it was written with; false when it is no Berkeley DB file.
+bool open_read_only(Database& database, const std::string& path) {
+  if (db_create(&database.handle, nullptr, 0) != 0) return false;
   // The library would report a file that is not its own on stderr.
   database.handle->set_errfile(database.handle, nullptr);
   database.handle->set_errcall(database.handle, nullptr);
-  if (database.handle->open(database.handle, nullptr, path.c_str(), nullptr, DB_UNKNOWN, DB_RDONLY,
-                            0) != 0) {
-    return std::nullopt;
-  }
+  return database.handle->open(database.handle, nullptr, path.c_str(), nullptr, DB_UNKNOWN,
+                               DB_RDONLY, 0) == 0;
+}
+
+}  // namespace
+
+bool is_berkeley_db_file(const std::string& path) {
+  Database database;
+  return open_read_only(database, path);
+}
+
+std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
+  Database database;
+  if (!open_read_only(database, path)) return std::nullopt;
   Cursor cursor;
   if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
     return std::nullopt;

@@ -13,4 +13,7 @@ namespace kestril {
 // a Berkeley DB file (missing, unreadable, or another engine's file).
 std::optional<std::int64_t> count_berkeley_db_records(const std::string& path);
 
+// True when `path` opens as a Berkeley DB file, read-only.
+bool is_berkeley_db_file(const std::string& path);
+
 }  // namespace kestril

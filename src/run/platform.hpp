@@ -124,9 +124,9 @@ class Platform {
     (void)to;
     return ENOSYS;
   }
-  // Creates `to`, which must not exist, with the bytes and the permissions of
-  // `from` (a clone where the file system offers one), on disk before it
-  // returns.
+  // Creates `to`, which must not exist, with the bytes, the permissions, the
+  // times and (where it may) the owner of `from` (a clone where the file
+  // system offers one), on disk before it returns.
   virtual int copy_file(const std::string& from, const std::string& to) {
     (void)from;
     (void)to;
@@ -142,6 +142,11 @@ class Platform {
   virtual std::optional<std::int64_t> count_indexed_records(const std::string& path) {
     (void)path;
     return std::nullopt;
+  }
+  // True when `path` is an indexed file of that engine.
+  virtual bool is_indexed_file(const std::string& path) {
+    (void)path;
+    return false;
   }
   // Begins to follow `path`, which a command is about to write; null when
   // files cannot be followed.

@@ -369,6 +369,13 @@ int SystemPlatform::copy_file(const std::string& from, const std::string& to) {
   }
   int error = ::ioctl(copy, FICLONE, source) == 0 ? 0 : copy_bytes(source, copy);
   if (error == 0 && ::fchmod(copy, permissions) != 0) error = errno;
+  // Put back over its file, the copy must read as the file did: its owner
+  // where this process may give it, its times.
+  if (error == 0) {
+    (void)::fchown(copy, status.st_uid, status.st_gid);
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    if (::futimens(copy, times) != 0) error = errno;
+  }
   if (error == 0 && ::fsync(copy) != 0) error = errno;
   if (::close(copy) != 0 && error == 0) error = errno;
   ::close(source);
@@ -383,6 +390,8 @@ int SystemPlatform::remove_file(const std::string& path) {
 std::optional<std::int64_t> SystemPlatform::count_indexed_records(const std::string& path) {
   return count_berkeley_db_records(path);
 }
+
+bool SystemPlatform::is_indexed_file(const std::string& path) { return is_berkeley_db_file(path); }
 
 std::unique_ptr<FollowedFile> SystemPlatform::follow_file(const std::string& path) {
   return std::make_unique<SystemFollowedFile>(path);
@@ -484,6 +493,23 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
         ::kill(-child, SIGKILL);
         killed = true;
       }
+    }
+  }
+  // A shell that ended before the processes under it (ended by a signal of
+  // its own) leaves them running in its group, still at work on the data
+  // files: they are ended too, and waited for, before this run goes on.
+  if (::kill(-child, 0) == 0) {
+    ::kill(-child, SIGTERM);
+    ::kill(-child, SIGCONT);
+    const double asked_at = seconds_now();
+    bool killed_rest = false;
+    while (::kill(-child, 0) == 0) {
+      if (!killed_rest && seconds_now() - asked_at > grace_seconds) {
+        ::kill(-child, SIGKILL);
+        killed_rest = true;
+      }
+      const timespec pause{0, 20'000'000};
+      ::nanosleep(&pause, nullptr);
     }
   }
   if (terminal >= 0) give_terminal(terminal, ::getpgrp());

@@ -26,6 +26,7 @@ class SystemPlatform final : public Platform {
   int copy_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override;
   std::optional<std::int64_t> count_indexed_records(const std::string& path) override;
+  bool is_indexed_file(const std::string& path) override;
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override;
   void hold_interrupts() override;
   void release_interrupts() override;

@@ -156,6 +156,9 @@ class FakePlatform final : public Platform {
     if (found == indexed_records.end()) return std::nullopt;
     return found->second;
   }
+  bool is_indexed_file(const std::string& path) override {
+    return indexed_records.count(path) != 0;
+  }
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override {
     events.push_back("follow " + path);
     return std::make_unique<ScriptedFollowing>(line_feed_looks);
