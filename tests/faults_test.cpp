@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -540,7 +539,7 @@ struct DataFault {
   std::map<std::string, std::string> files = {};  // written once cust.dat is loaded
   std::vector<std::string> arguments;
   int exit_status;
-  std::string last_error;  // a regular expression
+  std::string last_error;  // "{N}" stands for a number
   std::vector<std::string> absent = {};
   std::string before = "";  // shell commands run just before kestril
 };
@@ -582,8 +581,8 @@ const DataFault data_faults[] = {
                 "           05  CUST-NAME           PIC X(30).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "SHORTREC"},
      .exit_status = 14,
-     .last_error = "kestril: DUMP stopped: dump\\.txt got [0-9]+ records, more than the 32 "
-                   "records cust\\.dat holds" +
+     .last_error = "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records "
+                   "cust.dat holds" +
                    mismatch},
     // The key one byte longer: the first record is left out.
     {.name = "DumpWithALongerKeyMissesARecord",
@@ -595,7 +594,7 @@ const DataFault data_faults[] = {
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "LONGREC"},
      .exit_status = 13,
      .last_error =
-         "kestril: DUMP wrote 31 records to dump\\.txt but cust\\.dat holds 32 records" + mismatch},
+         "kestril: DUMP wrote 31 records to dump.txt but cust.dat holds 32 records" + mismatch},
     // Another file's copylibs, of the same record length.
     {.name = "DumpWithAnotherFilesCopylibsIsStopped",
      .files = {{"ORDSEL.cpy",
@@ -610,20 +609,30 @@ const DataFault data_faults[] = {
                 "           05  ORD-NOTE            PIC X(26).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "ORDSEL", "NOFD", "ORDREC"},
      .exit_status = 14,
-     .last_error = "kestril: DUMP stopped: dump\\.txt got [0-9]+ records, more than the 32 "
-                   "records cust\\.dat holds" +
+     .last_error = "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records "
+                   "cust.dat holds" +
                    mismatch},
     // Another run holds the directory for a moment: this one waits, says
     // so, and then does its work.
     {.name = "RunWaitsForAnotherInTheDirectory",
      .arguments = {"DUMP", "cust.dat", "dump.txt", "CUSTSEL", "CUSTFD", "CUSTREC"},
      .exit_status = 0,
-     .last_error = "kestril: waiting for another run in this directory to end \\(it holds "
-                   "KESTRILX\\.COB\\)",
+     .last_error =
+         "kestril: waiting for another run in this directory to end (it holds KESTRILX.COB)",
      .before = "flock KESTRILX.COB sleep 1 & sleep 0.3; "},
 };
 
 void PrintTo(const DataFault& c, std::ostream* out) { *out << c.name; }
+
+// True when `line` is `pattern` with each "{N}" read as one or more digits.
+bool matches(const std::string& line, const std::string& pattern) {
+  const std::size_t number = pattern.find("{N}");
+  if (number == std::string::npos) return line == pattern;
+  if (line.compare(0, number, pattern, 0, number) != 0) return false;
+  std::size_t digits = number;
+  while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+  return digits > number && matches(line.substr(digits), pattern.substr(number + 3));
+}
 
 class DataFaultTest : public ::testing::TestWithParam<DataFault> {};
 
@@ -650,7 +659,7 @@ TEST_P(DataFaultTest, EndsWithItsStatusAndMessageAndKeepsTheIndexedFile) {
   EXPECT_EQ(outcome.exit_status, c.exit_status) << outcome.err;
   const std::vector<std::string> errors = split_lines(outcome.err);
   ASSERT_FALSE(errors.empty());
-  EXPECT_TRUE(std::regex_match(errors.back(), std::regex(c.last_error))) << errors.back();
+  EXPECT_TRUE(matches(errors.back(), c.last_error)) << errors.back();
   EXPECT_LT(took, std::chrono::seconds(30));
   EXPECT_EQ(dir.read("cust.dat"), indexed);
   EXPECT_EQ(dir.read("cust.dat.1"), alternate);
