@@ -533,6 +533,9 @@ std::string customers(int first, int last) {
 }
 
 const std::string mismatch = "; the record layout probably does not match the indexed file";
+const std::string dump_stopped =
+    "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records cust.dat holds" +
+    mismatch;
 
 struct DataFault {
   const char* name;
@@ -581,9 +584,7 @@ const DataFault data_faults[] = {
                 "           05  CUST-NAME           PIC X(30).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "SHORTREC"},
      .exit_status = 14,
-     .last_error = "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records "
-                   "cust.dat holds" +
-                   mismatch},
+     .last_error = dump_stopped},
     // The key one byte longer: the first record is left out.
     {.name = "DumpWithALongerKeyMissesARecord",
      .files = {{"NOALTSEL.cpy", customer_select},
@@ -609,9 +610,7 @@ const DataFault data_faults[] = {
                 "           05  ORD-NOTE            PIC X(26).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "ORDSEL", "NOFD", "ORDREC"},
      .exit_status = 14,
-     .last_error = "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records "
-                   "cust.dat holds" +
-                   mismatch},
+     .last_error = dump_stopped},
     // Another run holds the directory for a moment: this one waits, says
     // so, and then does its work.
     {.name = "RunWaitsForAnotherInTheDirectory",
