@@ -2,6 +2,7 @@
 
 #include "generate/dump_check.hpp"
 #include "generate/kept_files.hpp"
+#include "generate/progress.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -46,10 +47,20 @@ void hand_off(Run& run) {
   const bool dump = equals(run.arg_run_mode.view(), "DUMP");
   const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
   DumpCheck check = dump ? begin_dump_check(run) : DumpCheck{};
+  ProgressLine progress(run);
   CommandWatcher watcher;
-  if (check.held) watcher = [&check](int) { return dump_runs_past(check); };
+  if (check.held || progress.shows()) {
+    watcher = [&check, &progress](int process_group) {
+      const bool stop = check.held && dump_runs_past(check);
+      progress.update(process_group,
+                      check.held ? std::optional<std::int64_t>(check.written) : std::nullopt,
+                      check.held);
+      return stop;
+    };
+  }
   run.platform.flush_output();
   const CommandEnd end = run.platform.run_command(command, watcher);
+  progress.finish();
   run.return_code = end.exit_status;
   settle_indexed_file(run, kept, end);
   finish_dump_check(run, check, end);

@@ -26,6 +26,11 @@ int percent(std::uint64_t part, std::uint64_t whole) {
 
 double per_second(double amount, double seconds) { return seconds > 0 ? amount / seconds : 0; }
 
+constexpr std::string_view clear_to_end_of_line = "\x1b[K";
+
+// How long before the expected end of the copy the line is taken away.
+constexpr double end_margin_seconds = 0.5;
+
 }  // namespace
 
 std::string reading_progress(std::uint64_t position, std::uint64_t size, double seconds) {
@@ -48,8 +53,63 @@ std::string writing_progress(std::uint64_t records, std::optional<std::uint64_t>
   return text + ", " + std::to_string(rate) + " records/s";
 }
 
-std::string progress_line(const std::string& text) { return "\r" + text + "\x1b[K\r"; }
+ProgressLine::ProgressLine(Run& run)
+    : run_(run),
+      active_(run.platform.error_is_terminal()),
+      dump_(equals(run.arg_run_mode.view(), "DUMP")),
+      text_path_(without_trailing_spaces(run.arg_seq_path.view())) {
+  if (active_ && !dump_) text_size_ = run.platform.file_size(text_path_);
+  if (text_path_.empty() || (!dump_ && !text_size_)) active_ = false;
+}
 
-std::string cleared_progress_line() { return "\r\x1b[K"; }
+void ProgressLine::update(int process_group, std::optional<std::int64_t> written,
+                          std::optional<std::int64_t> held) {
+  if (!active_) return;
+  // At the prompt the program's closing lines are out: the line must not
+  // come back over them.
+  if (run_.platform.waiting_for_console(process_group)) return finish();
+  std::optional<std::uint64_t> done;  // bytes read, or records written
+  std::optional<std::uint64_t> whole;
+  if (dump_) {
+    if (written && *written > 0) done = static_cast<std::uint64_t>(*written);
+    if (held) whole = static_cast<std::uint64_t>(*held);
+  } else {
+    done = run_.platform.read_position(process_group, text_path_);
+    whole = text_size_;
+    // The text file is closed only at the end of the copy.
+    if (!done && shown_) return finish();
+  }
+  if (!done) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!first_seen_) {
+    first_seen_ = now;
+    first_done_ = *done;
+  }
+  const double seconds = std::chrono::duration<double>(now - *first_seen_).count();
+  if (seconds <= 0) return;  // the first look gives no rate yet
+  const double rate =
+      per_second(static_cast<double>(*done - std::min(*done, first_done_)), seconds);
+  // The end is near when what is left takes less than a few looks at this
+  // rate: the line goes now, so that the program's closing lines come on a
+  // clean line.
+  if (whole &&
+      (*done >= *whole || static_cast<double>(*whole - *done) < rate * end_margin_seconds)) {
+    return finish();
+  }
+  show(dump_ ? writing_progress(*done, whole, seconds) : reading_progress(*done, *whole, seconds));
+}
+
+void ProgressLine::show(const std::string& text) {
+  if (text == last_text_) return;
+  last_text_ = text;
+  shown_ = true;
+  run_.platform.write_error("\r" + text + std::string(clear_to_end_of_line) + "\r");
+}
+
+void ProgressLine::finish() {
+  if (shown_) run_.platform.write_error("\r" + std::string(clear_to_end_of_line));
+  shown_ = false;
+  active_ = false;
+}
 
 }  // namespace kestril

@@ -3,9 +3,14 @@
 // its text file, how many records a DUMP has written.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "run/platform.hpp"
+#include "run/run.hpp"
 
 namespace kestril {
 
@@ -18,12 +23,43 @@ std::string reading_progress(std::uint64_t position, std::uint64_t size, double 
 std::string writing_progress(std::uint64_t records, std::optional<std::uint64_t> total,
                              double seconds);
 
-// The bytes that show `text` as the progress line: from column 1, the rest
-// of the line cleared, the cursor back in column 1, so that whatever the
-// program shows next is written over it.
-std::string progress_line(const std::string& text);
+// The progress line of one compile-and-run command. It is shown only while
+// the copy is under way: not before the program opens its text file, and no
+// more once the copy is through or the program waits at its prompt. It is
+// written from column 1 with the cursor left in column 1, so that whatever
+// the program shows next covers it, and cleared before the run goes on.
+class ProgressLine {
+ public:
+  // For the run's mode and files; shows nothing unless standard error is a
+  // terminal.
+  explicit ProgressLine(Run& run);
 
-// The bytes that clear the progress line.
-std::string cleared_progress_line();
+  // True while the line may still be shown.
+  bool shows() const { return active_; }
+
+  // A look at the running command (the watcher's call). For a DUMP,
+  // `written` is the records seen in the text file so far and `held` the
+  // indexed file's count, where known.
+  void update(int process_group, std::optional<std::int64_t> written,
+              std::optional<std::int64_t> held);
+
+  // Clears the line if it is shown; nothing more is shown after.
+  void finish();
+
+ private:
+  void show(const std::string& text);
+
+  Run& run_;
+  bool active_ = false;
+  bool dump_ = false;
+  bool shown_ = false;
+  std::string text_path_;
+  std::optional<std::uint64_t> text_size_;
+  std::string last_text_;
+  // When the copy was first seen under way, and how far it was then: the
+  // rate counts from there, not from the start of the compile.
+  std::optional<std::chrono::steady_clock::time_point> first_seen_;
+  std::uint64_t first_done_ = 0;
+};
 
 }  // namespace kestril

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,6 +87,17 @@ std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string
     }
   }
   return position;
+}
+
+bool any_reading_standard_input(pid_t root) {
+  const std::string reading_descriptor_0 = std::to_string(SYS_read) + " 0x0 ";
+  for (const pid_t pid : process_tree(root)) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string call;
+    std::getline(in, call);
+    if (call.rfind(reading_descriptor_0, 0) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace kestril

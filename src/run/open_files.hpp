@@ -20,4 +20,9 @@ std::vector<pid_t> process_tree(pid_t root);
 // none has, or when /proc cannot tell.
 std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string& path);
 
+// True when a process of the tree under `root` is blocked reading its
+// standard input (descriptor 0), as /proc/PID/syscall shows it: the
+// generated program waiting at its "Press any key" prompt.
+bool any_reading_standard_input(pid_t root);
+
 }  // namespace kestril

@@ -155,6 +155,28 @@ class Platform {
     return nullptr;
   }
 
+  // What the progress line needs to know; a platform that cannot tell shows
+  // none. True when standard error is a terminal.
+  virtual bool error_is_terminal() { return false; }
+  // The size of the file `path`; empty when it cannot be told.
+  virtual std::optional<std::uint64_t> file_size(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
+  // How far a process of the command led by `process_group` has read the
+  // file `path`; empty while none has it open.
+  virtual std::optional<std::uint64_t> read_position(int process_group, const std::string& path) {
+    (void)process_group;
+    (void)path;
+    return std::nullopt;
+  }
+  // True when a process of the command led by `process_group` is waiting
+  // for a line of console input.
+  virtual bool waiting_for_console(int process_group) {
+    (void)process_group;
+    return false;
+  }
+
   // From hold_interrupts() on, SIGINT, SIGTERM and SIGHUP wait to be taken
   // by run_command(); release_interrupts() lets any still waiting act as
   // they would have.

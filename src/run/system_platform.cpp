@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "run/berkeley_db.hpp"
+#include "run/open_files.hpp"
 
 extern char** environ;
 
@@ -395,6 +396,23 @@ bool SystemPlatform::is_indexed_file(const std::string& path) { return is_berkel
 
 std::unique_ptr<FollowedFile> SystemPlatform::follow_file(const std::string& path) {
   return std::make_unique<SystemFollowedFile>(path);
+}
+
+bool SystemPlatform::error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::optional<std::uint64_t> SystemPlatform::file_size(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::optional<std::uint64_t> SystemPlatform::read_position(int process_group,
+                                                           const std::string& path) {
+  return read_position_in_tree(process_group, path);
+}
+
+bool SystemPlatform::waiting_for_console(int process_group) {
+  return any_reading_standard_input(process_group);
 }
 
 void SystemPlatform::hold_interrupts() {

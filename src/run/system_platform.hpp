@@ -28,6 +28,10 @@ class SystemPlatform final : public Platform {
   std::optional<std::int64_t> count_indexed_records(const std::string& path) override;
   bool is_indexed_file(const std::string& path) override;
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override;
+  bool error_is_terminal() override;
+  std::optional<std::uint64_t> file_size(const std::string& path) override;
+  std::optional<std::uint64_t> read_position(int process_group, const std::string& path) override;
+  bool waiting_for_console(int process_group) override;
   void hold_interrupts() override;
   void release_interrupts() override;
   CommandEnd run_command(const std::string& command, const CommandWatcher& watcher) override;

@@ -163,6 +163,29 @@ class FakePlatform final : public Platform {
     events.push_back("follow " + path);
     return std::make_unique<ScriptedFollowing>(line_feed_looks);
   }
+  // The progress line's view of a command: standard error a terminal or not,
+  // file sizes, and what each look at the command finds, in turn (the last
+  // one repeated).
+  bool error_terminal = false;
+  std::map<std::string, std::uint64_t> file_sizes;
+  std::vector<std::optional<std::uint64_t>> read_position_looks;
+  bool command_waiting_for_console = false;
+  bool error_is_terminal() override { return error_terminal; }
+  std::optional<std::uint64_t> file_size(const std::string& path) override {
+    const auto found = file_sizes.find(path);
+    if (found == file_sizes.end()) return std::nullopt;
+    return found->second;
+  }
+  std::optional<std::uint64_t> read_position(int, const std::string&) override {
+    if (read_position_looks.empty()) return std::nullopt;
+    const auto found =
+        read_position_looks[std::min(next_read_position_, read_position_looks.size() - 1)];
+    ++next_read_position_;
+    return found;
+  }
+  bool waiting_for_console(int) override { return command_waiting_for_console; }
+  std::size_t next_read_position_ = 0;
+
   void hold_interrupts() override { events.push_back("hold interrupts"); }
   void release_interrupts() override { events.push_back("release interrupts"); }
 
