@@ -64,7 +64,8 @@ TEST(RunDriver, NoArgumentsShowsBannerAndRunModeErrorOnly) {
   EXPECT_TRUE(platform.commands.empty());
 }
 
-TEST(RunDriver, SuccessfulRunWithOutputNameEndsWithEndOfJobAndRunsNothing) {
+// A successful run with an output name ends with the end of job and runs nothing.
+TEST(RunDriver, OutputNameEndsWithEndOfJobAndRunsNothing) {
   FakePlatform platform;
   add_copylibs(platform);
   const int status = run_kestril(
@@ -78,7 +79,8 @@ TEST(RunDriver, SuccessfulRunWithOutputNameEndsWithEndOfJobAndRunsNothing) {
   EXPECT_EQ(platform.environment["ISAM_PATH_NAME"], "cust.dat");
 }
 
-TEST(RunDriver, WithoutOutputNameTheCommandsStatusIsTheRunsAfterEndOfJob) {
+// Without an output name, the command's status is the run's, after the end of job.
+TEST(RunDriver, WithoutOutputNameTheCommandsStatusIsTheRuns) {
   FakePlatform platform;
   add_copylibs(platform);
   platform.command_status = 3;
@@ -96,7 +98,8 @@ struct RunModeCase {
   std::string stored;  // ARG-RUN-MODE once upper-cased
 };
 
-TEST(RunDriver, RunModeInAnyLetterCaseJudgedOnItsFirstEightCharacters) {
+// The run mode, in any letter case, is judged on its first eight characters.
+TEST(RunDriver, RunModeInAnyCaseJudgedOnEightCharacters) {
   const RunModeCase cases[] = {
       {"LOAD", true, "LOAD    "},       {"load", true, "LOAD    "},
       {"Load", true, "LOAD    "},       {"dUmP", true, "DUMP    "},
@@ -152,7 +155,8 @@ TEST(RunDriver, DumpExchangesArgumentsTwoAndThree) {
   }
 }
 
-TEST(RunDriver, ArgumentsNamingSetVariablesAreReplacedByTheirValues) {
+// Arguments naming set variables are replaced by their values.
+TEST(RunDriver, ArgumentsNamingSetVariablesGetTheirValues) {
   Observed observed({"DUMP", "ISAMVAR", "SEQVAR", "SELVAR", "BLANKVAR", "EMPTYVAR", "UNSETVAR"});
   observed.platform.environment = {
       {"ISAMVAR", "/data/cust.dat"},
@@ -175,7 +179,8 @@ TEST(RunDriver, ArgumentsNamingSetVariablesAreReplacedByTheirValues) {
   EXPECT_EQ(observed.platform.opened_for_input.front(), "sel dir/CUSTSEL");
 }
 
-TEST(RunDriver, BlankArgumentsStayBlankAndMissingOnesEndInTheCopylibSearch) {
+// Blank arguments stay blank, and missing ones end in the copylib search.
+TEST(RunDriver, BlankAndMissingArguments) {
   Observed observed({"LOAD", "", "cust.dat"});
   observed.start();
   EXPECT_TRUE(is_blank(observed.run.arg_seq_path.view()));

@@ -63,7 +63,8 @@ void PrintTo(const EarlyStop& c, std::ostream* out) { *out << c.name; }
 
 class EarlyStopTest : public ::testing::TestWithParam<EarlyStop> {};
 
-TEST_P(EarlyStopTest, ShowsBannerAndFramedMessageOnlyAndEndsWithStatusEight) {
+// Each shows the banner and the framed message only, and ends with status 8.
+TEST_P(EarlyStopTest, BannerAndMessageOnly) {
   const EarlyStop& c = GetParam();
   TempDir dir;
   write_customer_copylibs(dir);
@@ -80,7 +81,9 @@ TEST_P(EarlyStopTest, ShowsBannerAndFramedMessageOnlyAndEndsWithStatusEight) {
 INSTANTIATE_TEST_SUITE_P(Cli, EarlyStopTest, ::testing::ValuesIn(early_stops),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Cli, OutputNameGivenWritesThatFileRunsNothingAndEndsWithStatusZero) {
+// With an output name given, kestril writes that file, runs nothing and ends
+// with status 0.
+TEST(Cli, OutputNameGivenWritesThatFileAndRunsNothing) {
   TempDir dir;
   write_customer_copylibs(dir);
   // A COBC that leaves a mark shows whether anything was run.

@@ -51,7 +51,7 @@ std::string job(const std::string& mode, const std::string& read, const std::str
 // Eight runs at once, each a LOAD and then a DUMP with its own copylibs and
 // data: none reads another's generated source or program, and each gets
 // back exactly its own records.
-TEST(DataSafety, EightRunsStartedTogetherInOneDirectoryEachGetTheirOwnRecords) {
+TEST(DataSafety, EightRunsInOneDirectoryGetTheirOwnRecords) {
   TempDir dir;
   std::string script;
   for (int run = 1; run <= 8; ++run) {

@@ -196,9 +196,10 @@ const Stop stops[] = {
 
 void PrintTo(const Stop& c, std::ostream* out) { *out << c.name; }
 
-class StopTest : public ::testing::TestWithParam<Stop> {};
+class Stops : public ::testing::TestWithParam<Stop> {};
 
-TEST_P(StopTest, ShowsItsMessageEndsWithStatusEightAndTouchesNothing) {
+// Each shows its message, ends with status 8 and touches nothing.
+TEST_P(Stops, TouchNothing) {
   const Stop& c = GetParam();
   Workspace workspace;
   write_files(workspace, c.files, c.directories);
@@ -216,12 +217,13 @@ TEST_P(StopTest, ShowsItsMessageEndsWithStatusEightAndTouchesNothing) {
   workspace.expect_nothing_compiled();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StopTest, ::testing::ValuesIn(stops),
+INSTANTIATE_TEST_SUITE_P(Faults, Stops, ::testing::ValuesIn(stops),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writing the source over the record layout copylib would empty it before it
-// is copied, under whatever name the output reaches it.
-TEST(Faults, OutputNamingTheLayoutCopylibIsRefusedAndTheCopylibKept) {
+// is copied, under whatever name the output reaches it: such an output name is
+// refused and the copylib kept.
+TEST(Faults, OutputOverTheLayoutCopylibIsRefused) {
   for (const std::string output : {"CUSTREC.cpy", "./CUSTREC.cpy"}) {
     Workspace workspace;
     const Outcome outcome =
@@ -326,9 +328,10 @@ const Generation generations[] = {
 
 void PrintTo(const Generation& c, std::ostream* out) { *out << c.name; }
 
-class GenerationTest : public ::testing::TestWithParam<Generation> {};
+class Generate : public ::testing::TestWithParam<Generation> {};
 
-TEST_P(GenerationTest, WritesASaneSourceRunsNothingAndTouchesNoDataFile) {
+// Each writes a sane source, runs nothing and touches no data file.
+TEST_P(Generate, SaneSourceOnly) {
   const Generation& c = GetParam();
   Workspace workspace;
   write_files(workspace, c.files, c.directories);
@@ -352,10 +355,11 @@ TEST_P(GenerationTest, WritesASaneSourceRunsNothingAndTouchesNoDataFile) {
   workspace.expect_nothing_compiled();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, GenerationTest, ::testing::ValuesIn(generations),
+INSTANTIATE_TEST_SUITE_P(Faults, Generate, ::testing::ValuesIn(generations),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Faults, LayoutOfOneHundredThousandLinesIsCopiedWholeUnderBothRecords) {
+// A layout of one hundred thousand lines is copied whole under both records.
+TEST(Faults, LayoutOf100000LinesIsCopiedWhole) {
   Workspace workspace;
   constexpr int items = 99'999;
   std::string layout = "       01  BIG-RECORD.\n";
@@ -401,7 +405,8 @@ void PrintTo(const OutputFault& c, std::ostream* out) { *out << c.name; }
 
 class OutputFaultTest : public ::testing::TestWithParam<OutputFault> {};
 
-TEST_P(OutputFaultTest, ReportsTheFileErrorOnStandardErrorAndEndsWithStatus12) {
+// Each reports the file error on standard error and ends with status 12.
+TEST_P(OutputFaultTest, FileErrorAndStatus12) {
   const OutputFault& c = GetParam();
   if (c.output_name.starts_with("/dev/") && !fs::exists(c.output_name)) {
     GTEST_SKIP() << c.output_name << " does not exist on this system";
@@ -554,7 +559,7 @@ const DataFault data_faults[] = {
      .exit_status = 1,
      .last_error =
          "kestril: LOAD failed with status 1; cust.dat put back as it was before the run"},
-    {.name = "AppendWithADuplicateKeyIsPutBack",
+    {.name = "AppendWithDuplicateKeyIsPutBack",
      .files = {{"more.txt", customers(40, 45) + customers(3, 3)}},
      .arguments = {"APPEND", "more.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
      .exit_status = 1,
@@ -567,7 +572,7 @@ const DataFault data_faults[] = {
      .last_error = "kestril: LOAD failed with status 1; new.dat removed, as it did not exist "
                    "before the run",
      .absent = {"new.dat", "new.dat.1"}},
-    {.name = "KeptCopyOfAnEarlierRunStopsTheLoad",
+    {.name = "KeptCopyOfEarlierRunStopsLoad",
      .files = {{"cust.dat.1.kestril-kept", "left by a killed run"}, {"new.txt", customers(1, 2)}},
      .arguments = {"LOAD", "new.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
      .exit_status = 15,
@@ -597,7 +602,7 @@ const DataFault data_faults[] = {
      .last_error =
          "kestril: DUMP wrote 31 records to dump.txt but cust.dat holds 32 records" + mismatch},
     // Another file's copylibs, of the same record length.
-    {.name = "DumpWithAnotherFilesCopylibsIsStopped",
+    {.name = "DumpWithWrongCopylibsIsStopped",
      .files = {{"ORDSEL.cpy",
                 "           SELECT ORDER-FILE ASSIGN TO ORDFILE\n"
                 "               ORGANIZATION IS INDEXED\n"
@@ -613,7 +618,7 @@ const DataFault data_faults[] = {
      .last_error = dump_stopped},
     // Another run holds the directory for a moment: this one waits, says
     // so, and then does its work.
-    {.name = "RunWaitsForAnotherInTheDirectory",
+    {.name = "RunWaitsForAnotherRun",
      .arguments = {"DUMP", "cust.dat", "dump.txt", "CUSTSEL", "CUSTFD", "CUSTREC"},
      .exit_status = 0,
      .last_error =
@@ -633,9 +638,10 @@ bool matches(const std::string& line, const std::string& pattern) {
   return digits > number && matches(line.substr(digits), pattern.substr(number + 3));
 }
 
-class DataFaultTest : public ::testing::TestWithParam<DataFault> {};
+class Data : public ::testing::TestWithParam<DataFault> {};
 
-TEST_P(DataFaultTest, EndsWithItsStatusAndMessageAndKeepsTheIndexedFile) {
+// Each ends with its status and message and keeps the indexed file.
+TEST_P(Data, KeepsIndexedFile) {
   const DataFault& c = GetParam();
   Workspace workspace;
   const TempDir& dir = workspace.dir();
@@ -675,7 +681,7 @@ TEST_P(DataFaultTest, EndsWithItsStatusAndMessageAndKeepsTheIndexedFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DataFaultTest, ::testing::ValuesIn(data_faults),
+INSTANTIATE_TEST_SUITE_P(Faults, Data, ::testing::ValuesIn(data_faults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -64,7 +64,8 @@ const RecordedCase recorded_cases[] = {
      "exit 0",
      0,
      noted(fixed_arguments, "cust.txt", "cust.dat")},
-    {"WideLayoutSpacesInPathAndLowerCaseCompiler",
+    // A wide layout, spaces in the path and a compiler named in lower case.
+    {"SpacesInPathAndLowerCaseCobc",
      "cobc",
      {"APPEND", "my data/new cust.txt", "cust.dat", "CUSTSEL", "NOFD", "CUSTREC"},
      {},
@@ -109,9 +110,10 @@ const RecordedCase recorded_cases[] = {
      {}},
 };
 
-class RecordedCompiler : public ::testing::TestWithParam<RecordedCase> {};
+class Compiler : public ::testing::TestWithParam<RecordedCase> {};
 
-TEST_P(RecordedCompiler, GetsTheCommandAndEnvironmentAndItsStatusComesBack) {
+// The compiler gets the command and environment, and its status comes back.
+TEST_P(Compiler, RoundTrip) {
   const RecordedCase& c = GetParam();
   const TempDir work;
   const TempDir bin;
@@ -167,7 +169,7 @@ TEST_P(RecordedCompiler, GetsTheCommandAndEnvironmentAndItsStatusComesBack) {
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Binary, RecordedCompiler, ::testing::ValuesIn(recorded_cases),
+INSTANTIATE_TEST_SUITE_P(Binary, Compiler, ::testing::ValuesIn(recorded_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -159,7 +159,7 @@ std::string seven_digits(std::size_t count) {
 // Shows a row by its directory's name.
 void PrintTo(const Style& style, std::ostream* out) { *out << style.dir; }
 
-class LenientStyles : public ::testing::TestWithParam<Style> {
+class Shop : public ::testing::TestWithParam<Style> {
  protected:
   void SetUp() override {
     for (const auto& entry : std::filesystem::directory_iterator(corpus_dir / GetParam().dir)) {
@@ -192,13 +192,14 @@ class LenientStyles : public ::testing::TestWithParam<Style> {
 };
 
 // The shop's own program compiles: the style is one that cobc takes.
-TEST_P(LenientStyles, ShopProgramCompiles) {
+TEST_P(Shop, ProgramCompiles) {
   const Outcome outcome = run_shell(dir_.path(), time_limit + "cobc -x -I . SHOP.cbl");
   EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(dir_.exists("SHOP"));
 }
 
-TEST_P(LenientStyles, LenientJobsKeepEveryRecordInKeyOrder) {
+// The lenient jobs keep every record, in key order.
+TEST_P(Shop, JobsKeepRecordsInKeyOrder) {
   const Style& style = GetParam();
   const std::vector<std::string> loaded = records_of(dir_.read("data.txt"));
   const std::vector<std::string> appended = records_of(dir_.read("more.txt"));
@@ -250,7 +251,7 @@ std::string without_layout_comments(const std::string& source) {
 }
 
 // Where the default reading takes a style, --lenient changes nothing.
-TEST_P(LenientStyles, BothReadingsWriteTheSameSourceWhereTheDefaultTakesTheStyle) {
+TEST_P(Shop, SameSourceAsDefault) {
   if (GetParam().default_reading != DefaultReading::takes_it) {
     GTEST_SKIP() << "the default reading does not take this style";
   }
@@ -264,7 +265,7 @@ TEST_P(LenientStyles, BothReadingsWriteTheSameSourceWhereTheDefaultTakesTheStyle
   EXPECT_EQ(dir_.read("lenient.cob"), without_layout_comments(dir_.read("default.cob")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, LenientStyles, ::testing::ValuesIn(styles),
+INSTANTIATE_TEST_SUITE_P(Lenient, Shop, ::testing::ValuesIn(styles),
                          [](const ::testing::TestParamInfo<Style>& info) {
                            std::string name = info.param.dir;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -31,7 +31,9 @@ Outcome run_job(const TempDir& dir, const std::string& mode, const std::string& 
   return run_kestril_binary(dir.path(), {mode, read, write, "WSEL", "NOFD", "WREC"}, "\n", env);
 }
 
-TEST(TextFile, LoadCutsAndFillsRecordsSilentlyDumpDropsTrailingSpacesUnlessFixed) {
+// A LOAD cuts and fills records silently; a DUMP drops trailing spaces unless
+// COB_LS_FIXED asks for fixed lines.
+TEST(TextFile, LoadCutsAndFillsDumpTrimsUnlessFixed) {
   const TempDir dir;
   write_copylibs(dir);
   dir.write("in.txt",

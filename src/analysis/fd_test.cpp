@@ -57,7 +57,8 @@ TEST(AnalyzeFd, CustomerFdGivesItsFdTableExactly) {
   EXPECT_EQ(analysis.run.copylib_file, nullptr);  // closed again
 }
 
-TEST(AnalyzeFd, NofdInUpperOrLowerCaseReadsNothingAndLeavesTheTableBlank) {
+// NOFD in upper or lower case reads nothing and leaves the table blank.
+TEST(AnalyzeFd, NofdInAnyCaseLeavesTheTableBlank) {
   for (const char* name : {"NOFD", "nofd"}) {
     const FdAnalysis analysis(name, {at_column(8, "FD  CUSTOMER-FILE")});
     EXPECT_EQ(analysis.stop_status, -1) << name;
@@ -134,7 +135,8 @@ const HeaderCase header_cases[] = {
 
 class FdHeader : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(FdHeader, GivesTheFdTable) {
+// Each gives the FD table.
+TEST_P(FdHeader, FdTable) {
   const FdAnalysis analysis("CUSTFD", GetParam().fd_lines);
   ASSERT_EQ(analysis.stop_status, -1) << analysis.platform.output;
   expect_same_table(analysis.run.fd_table, table_of(GetParam().table_lines));

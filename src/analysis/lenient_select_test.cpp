@@ -57,15 +57,17 @@ const KeyCase key_cases[] = {
      "                   WITH DUPLICATES\n",
      {indent + "RECORD KEY IS CUST-ID OF ISAM-FILE",
       indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", indent + "WITH DUPLICATES."}},
-    {"DuplicatesOnTheKeysLineAndShortForms",
+    // DUPLICATES on the key's line, and the short forms.
+    {"DuplicatesOnKeyLineShortForms",
      "           RECORD CUST-ID; ALTERNATE KEY CUST-NAME WITH NO DUPLICATES,\n"
      "               ALTERNATE CUST-CITY DUPLICATES\n",
      {indent + "RECORD CUST-ID OF ISAM-FILE", indent + "ALTERNATE KEY CUST-NAME OF ISAM-FILE",
       indent + "WITH NO DUPLICATES", indent + "ALTERNATE CUST-CITY OF ISAM-FILE",
       indent + "DUPLICATES."}},
     // The user's record and file are not in the generated program; the
-    // group is, under both generated records.
-    {"QualifiersOfTheRecordAndFileDroppedOfAGroupKept",
+    // group is, under both generated records. Qualifiers naming the record and
+    // the file are dropped, one naming a group is kept.
+    {"RecordQualifierDroppedGroupKept",
      "               RECORD KEY IS CUST-ID OF CUSTOMER-RECORD\n"
      "               ALTERNATE RECORD KEY IS CUST-NAME IN CUST-GROUP\n"
      "                   IN CUSTOMER-FILE WITH DUPLICATES\n",
@@ -86,18 +88,20 @@ const KeyCase key_cases[] = {
      {indent + "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
 };
 
-class LenientKeys : public ::testing::TestWithParam<KeyCase> {};
+class Keys : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(LenientKeys, GiveWellFormedKeyLines) {
+// The lenient reading gives well-formed key lines.
+TEST_P(Keys, WellFormedLines) {
   LenientRun run(select_of(GetParam().clauses));
   ASSERT_EQ(run.status, 0) << run.platform.output;
   EXPECT_EQ(run.key_lines(), GetParam().key_lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lenient, LenientKeys, ::testing::ValuesIn(key_cases),
+INSTANTIATE_TEST_SUITE_P(Lenient, Keys, ::testing::ValuesIn(key_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LenientKeys, KeyThatIsAnElementary01IsAnItemOfTheGeneratedRecord) {
+// A key that is an elementary 01 is an item of the generated record.
+TEST(LenientKeys, Elementary01KeyIsAnItemOfTheRecord) {
   LenientRun run(select_of("               RECORD KEY IS PART-KEY\n"),
                  "       01  PART-KEY PIC X(8).\n");
   ASSERT_EQ(run.status, 0) << run.platform.output;
@@ -136,16 +140,17 @@ const RefusalCase refusal_cases[] = {
      "Error: copylib CUSTSEL line 5: text after the period that ends the SELECT statement"},
 };
 
-class LenientSelectRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class SelectRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(LenientSelectRefusal, StopsWithTheMessageAndWritesNothing) {
+// Each stops with the message and writes nothing.
+TEST_P(SelectRefusal, WritesNothing) {
   LenientRun run(GetParam().select);
   EXPECT_EQ(run.status, 8);
   EXPECT_EQ(run.platform.output, testing::banner() + testing::framed({GetParam().message}));
   EXPECT_TRUE(run.platform.written.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lenient, LenientSelectRefusal, ::testing::ValuesIn(refusal_cases),
+INSTANTIATE_TEST_SUITE_P(Lenient, SelectRefusal, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

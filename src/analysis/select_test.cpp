@@ -80,35 +80,41 @@ const ScanCase scan_cases[] = {
      {at_column(12, "SELECT CUST-RECORD ASSIGN TO CUSTFILE"), indexed_line,
       at_column(12, "RECORD KEY IS CUST-ID")},
      {"RECORD ASSIGN TO CUSTFILE OF ISAM-FILE", "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
-    {"DuplicatesTwoSpacesAfterTheKeyAreSkipped",
+    // DUPLICATES two spaces after the key is skipped.
+    {"TwoSpacesBeforeDuplicatesSkipped",
      {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
      {"RECORD KEY IS CUST-ID OF ISAM-FILE."}},
-    {"DuplicatesOnTheKeysLineStandBeforeTheQualifier",
+    // DUPLICATES on the key's line stand before the qualifier.
+    {"DuplicatesBeforeTheQualifier",
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES")},
      {"ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES OF ISAM-FILE."}},
     // The clause ends in column 110; the scan resumes at column 18 of the
-    // next line, the R of RECORD.
-    {"SkipAfterAClauseEndingInColumn110ReachesIntoTheAlternateKey",
+    // next line, the R of RECORD, reaching into the alternate key.
+    {"SkipFromColumn110IntoAlternateKey",
      {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
       at_column(8, "ALTERNATE RECORD KEY IS CUST-NAME")},
      {"RECORD KEY IS " + long_name + " OF ISAM-FILE", "RECORD KEY IS CUST-NAME OF ISAM-FILE."}},
-    // One column further left, the R of RECORD is the 27th character passed.
-    {"SkipAfterAClauseEndingInColumn110PassesTheNextLinesColumn17",
+    // One column further left, the R of RECORD is the 27th character passed:
+    // the skip passes the next line's column 17.
+    {"SkipFromColumn110PastColumn17",
      {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
       at_column(7, "ALTERNATE RECORD KEY IS CUST-NAME")},
      {"RECORD KEY IS " + long_name + " OF ISAM-FILE."}},
-    {"ClauseOf107CharactersFillsItsLineAndThePeriodGoesToTheNext",
+    // A clause of 107 characters fills its line; the period goes to the next.
+    {"ClauseOf107PutsPeriodOnNextLine",
      {indexed_line, at_column(8, "RECORD KEY IS " + std::string(93, 'K'))},
      {"RECORD KEY IS " + std::string(93, 'K') + " OF ISAM-FILE", "."}},
-    {"ClauseOver107CharactersCutsTheQualifierAtColumn120",
+    // A longer clause has its qualifier cut at column 120.
+    {"ClauseOver107CutsQualifierAt120",
      {indexed_line, at_column(8, "RECORD KEY IS " + std::string(96, 'K'))},
      {"RECORD KEY IS " + std::string(96, 'K') + " OF ISAM-F", "."}},
     // Lines follow each other without separator: a clause runs on into the
     // next line, but the window holds only 120 characters.
-    {"ClauseRunsIntoTheNextLineUpTo120Characters",
+    {"ClauseRunsIntoNextLineUpTo120",
      {indexed_line, at_column(8, "SUPPRESS WHEN " + std::string(99, 'S')), "KEEP NOTE"},
      {"SUPPRESS WHEN " + std::string(99, 'S') + "KEEP NO", "."}},
-    {"EveryDuplicatesWordIsAClauseWithoutQualifier",
+    // Every DUPLICATES word is a clause of its own, without qualifier.
+    {"EachDuplicatesIsABareClause",
      {indexed_line, at_column(12, "RECORD KEY IS A"), at_column(12, "ALTERNATE RECORD B"),
       at_column(14, "DUPLICATES"), at_column(12, "ALTERNATE RECORD KEY C"),
       at_column(14, "SUPPRESS WHEN C = SPACES")},
@@ -116,23 +122,27 @@ const ScanCase scan_cases[] = {
       "ALTERNATE RECORD KEY C OF ISAM-FILE", "SUPPRESS WHEN C = SPACES."}},
     // ALTERNATE KEY without RECORD is a key clause like the other four: its
     // own line, the qualifier, the scan moving on past it.
-    {"AlternateKeyWithoutRecordIsAKeyClause",
+    {"AlternateKeyWithoutRecord",
      {indexed_line, at_column(12, "RECORD KEY IS ORD-ID"),
       at_column(12, "ALTERNATE KEY IS ORD-CUST"), at_column(14, "WITH DUPLICATES")},
      {"RECORD KEY IS ORD-ID OF ISAM-FILE", "ALTERNATE KEY IS ORD-CUST OF ISAM-FILE",
       "WITH DUPLICATES."}},
-    {"AlternateKeyThenAlternateRecordKeyTwentySevenOnAreBothTaken",
+    // ALTERNATE KEY, then ALTERNATE RECORD KEY twenty-seven on: both are taken.
+    {"AlternateKeyThenAlternateRecord",
      {indexed_line, at_column(12, "ALTERNATE KEY IS A"),
       at_column(12, "ALTERNATE RECORD KEY IS B")},
      {"ALTERNATE KEY IS A OF ISAM-FILE", "ALTERNATE RECORD KEY IS B OF ISAM-FILE."}},
-    {"LowerCaseCommasAndPeriodsAreNormalisedFirst",
+    // Lower case, commas and periods are normalised before the scan.
+    {"LowerCaseCommasPeriodsNormalised",
      {at_column(12, "organization is indexed,"), at_column(12, "record key is cust.id.")},
      {"RECORD KEY IS CUST ID OF ISAM-FILE."}},
-    {"CommentLinesAreScannedLikeAnyOther",
+    // Comment lines are scanned like any other.
+    {"CommentLinesAreScanned",
      {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
      {"RECORD KEY IS OLD-ID OF ISAM-FILE."}},
     {"NoClauseLeavesAPeriodInColumn2", {indexed_line, at_column(12, "ACCESS IS DYNAMIC")}, {" ."}},
-    {"WordReachingPastTheTableDoesNotMatch",
+    // A word reaching past the end of the table does not match.
+    {"WordPastTheTableDoesNotMatch",
      {indexed_line, "", "", "", "", "", "", "", "", at_column(111, "DUPLICATES")},
      {" ."}},
     {"ExactlyTenLinesAreAnalysed",
@@ -150,7 +160,8 @@ const ScanCase scan_cases[] = {
 
 class ClauseScan : public ::testing::TestWithParam<ScanCase> {};
 
-TEST_P(ClauseScan, GivesTheKeyLines) {
+// The scan gives the key lines.
+TEST_P(ClauseScan, KeyLines) {
   SelectAnalysis analysis(GetParam().select_lines);
   analyze_select(analysis.run);
   expect_same_table(analysis.run.key_table, table_of(GetParam().key_lines));
@@ -160,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Select, ClauseScan, ::testing::ValuesIn(scan_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The indexed-file test looks for " INDEXED " in the whole table, whose lines
-// follow each other without separator.
-TEST(AnalyzeSelect, IndexedPrecededByColumn120OfThePreviousLineIsFound) {
+// follow each other without separator: INDEXED preceded by column 120 of the
+// previous line is found.
+TEST(AnalyzeSelect, IndexedAfterColumn120OfLineBeforeIsFound) {
   SelectAnalysis analysis({at_column(12, "SELECT F ASSIGN TO X"), "INDEXED"});
   EXPECT_NO_THROW(analyze_select(analysis.run));
   EXPECT_EQ(analysis.platform.output, "");
@@ -203,10 +215,10 @@ const StopCase stop_cases[] = {
      "Error: no room for the period after the key clauses!"},
 };
 
-class SelectStop : public ::testing::TestWithParam<StopCase> {};
+class Stop : public ::testing::TestWithParam<StopCase> {};
 
 // The run ends with the framed message and status 8, and writes no source.
-TEST_P(SelectStop, EndsTheRunWithTheFramedMessage) {
+TEST_P(Stop, FramedMessage) {
   testing::GenerationRun generation("LOAD", "CUSTSEL", "NOFD", "CUSTREC", "");
   generation.platform.files["CUSTSEL"] = copylib_of(GetParam().select_lines);
   generation.platform.files["CUSTREC"] = "       01  CUST-REC.\n";
@@ -216,7 +228,7 @@ TEST_P(SelectStop, EndsTheRunWithTheFramedMessage) {
   EXPECT_TRUE(generation.platform.commands.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Select, SelectStop, ::testing::ValuesIn(stop_cases),
+INSTANTIATE_TEST_SUITE_P(Select, Stop, ::testing::ValuesIn(stop_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

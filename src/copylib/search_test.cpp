@@ -223,7 +223,7 @@ TEST(LocateCopylib, NameWithAnExtensionGetsTheExtensionsBehindIt) {
                    "CUSTSEL.CPY.cob", "CUSTSEL.CPY.cbl", "CUSTSEL.CPY.cpy"}));
 }
 
-TEST(LocateCopylib, PathsOfSeventySixToEightyCharactersGetNoExtension) {
+TEST(LocateCopylib, PathsOf76To80CharactersGetNoExtension) {
   for (std::size_t length : {75u, 76u, 80u}) {
     const std::string name(length, 'N');
     FakePlatform platform;
@@ -250,7 +250,8 @@ TEST(LocateCopylib, PlaceLongerThanEightyCharactersIsCut) {
   EXPECT_EQ(platform.opened_for_input[7], directory + "/CUST");
 }
 
-TEST(LocateCopylib, NotFoundShowsTheNameAtItsFullWidthAndTheLastStatus) {
+// A copylib not found shows its name at its full width and the last status.
+TEST(LocateCopylib, NotFoundShowsFullNameAndLastStatus) {
   const std::string name80(80, 'C');
   FakePlatform platform;
   platform.open_errors["\\" + name80.substr(0, 79)] = EACCES;  // the last place, cut at 80
@@ -309,7 +310,8 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   close_copylib(run);
 }
 
-TEST(LocateRecordCopylib, LeavesThePathInTheArgumentAndTheFileClosed) {
+// Leaves the path in the argument and the file closed.
+TEST(LocateRecordCopylib, LeavesPathInArgumentAndFileClosed) {
   FakePlatform platform;
   platform.files["/srv/copy/custrec.cpy"] = "       01  CUST-REC.\n";
   kestril::Run run(platform);

@@ -57,24 +57,27 @@ struct TextCase {
 };
 
 const TextCase text_cases[] = {
-    {"SequenceAreaAndIdentificationAreaIgnored",
+    // The sequence area and the identification area are ignored.
+    {"SequenceAndIdAreasIgnored",
      "000100     05  A PIC X.                                                  IDENT001\n",
      {"    05  A PIC X."}},
-    {"IndicatorCommentsSlashAndDebuggingLines",
+    // By their indicator: comment, slash and debugging lines.
+    {"CommentSlashAndDebuggingLines",
      "      * comment\n      / page\n      D    DISPLAY X\n           05 A PIC X.\n",
      {"    05 A PIC X."}},
-    {"FloatingCommentOutsideLiteralsOnly",
+    // A floating comment only outside literals.
+    {"FloatingCommentOutsideLiterals",
      "           05 A PIC X(4) VALUE '*>X'. *> note\n",
      {"    05 A PIC X(4) VALUE '*>X'."}},
-    // Tabs go to the next of the columns 1, 9, 17, ...: "ab" and a tab put
-    // the text in column 9.
-    {"TabsExpandToColumnsOneMoreThanAMultipleOfEight", "ab\t05 A PIC X.\n", {" 05 A PIC X."}},
-    {"LiteralContinuedKeepsSpacesToColumn72",
+    // Tabs go to the next of the columns one more than a multiple of eight,
+    // 1, 9, 17, ...: "ab" and a tab put the text in column 9.
+    {"TabStopsEveryEightColumns", "ab\t05 A PIC X.\n", {" 05 A PIC X."}},
+    // A continued literal keeps its spaces up to column 72.
+    {"ContinuedLiteralKeepsSpacesTo72",
      "           05 A PIC X(70) VALUE 'AB\n      -    'CD'.\n",
      {"    05 A PIC X(70) VALUE 'AB" + std::string(72 - 35, ' ') + "CD'."}},
-    {"WordContinuedJoinsAtTheFirstCharacter",
-     "           05 A PI\n      -    C X.\n",
-     {"    05 A PIC X."}},
+    // A continued word joins at the first character of its continuation.
+    {"ContinuedWordJoinsAtFirstChar", "           05 A PI\n      -    C X.\n", {"    05 A PIC X."}},
     {"FreeFormatAndBack",
      "       >>SOURCE FORMAT IS FREE\n05 A PIC X. *> free\n>>SOURCE FIXED\n           05 B PIC "
      "X.\n",
@@ -82,15 +85,16 @@ const TextCase text_cases[] = {
     {"BlankLinesAreLinesWithoutText", "\n           05 A PIC X.\n", {"", "    05 A PIC X."}},
 };
 
-class SourceTextCase : public ::testing::TestWithParam<TextCase> {};
+class Case : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(SourceTextCase, GivesTheProgramText) {
+// Each case gives the program text.
+TEST_P(Case, ProgramText) {
   const Reading reading(GetParam().content);
   ASSERT_EQ(reading.stop_status, -1) << reading.platform.output;
   EXPECT_EQ(reading.texts(), GetParam().texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(SourceText, SourceTextCase, ::testing::ValuesIn(text_cases),
+INSTANTIATE_TEST_SUITE_P(SourceText, Case, ::testing::ValuesIn(text_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SourceText, LineNumbersCountEveryCopylibLine) {
@@ -101,7 +105,8 @@ TEST(SourceText, LineNumbersCountEveryCopylibLine) {
   EXPECT_EQ(reading.lines[2].number, 5);
 }
 
-TEST(SourceWords, CommasSemicolonsAndPeriodsSeparateOutsideLiterals) {
+// Commas, semicolons and periods separate words outside literals.
+TEST(SourceWords, SeparatorsOutsideLiterals) {
   const Reading reading(
       "       record key is cust-id, alternate key; x'4142' \"A. B\" 9,999.99.\n");
   EXPECT_EQ(reading.word_texts(),
@@ -129,16 +134,17 @@ const RefusalCase refusal_cases[] = {
      "Error: copylib C.cpy line 1: continuation line with no line before it to continue"},
 };
 
-class SourceRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(SourceRefusal, NamesTheCopylibAndTheLine) {
+// Each refusal names the copylib and the line.
+TEST_P(Refusal, CopylibAndLine) {
   const Reading reading(GetParam().content);
   EXPECT_EQ(reading.stop_status, 8);
   EXPECT_EQ(reading.platform.output, " \n" + GetParam().message + "\n \n");
   EXPECT_EQ(reading.run.copylib_file, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(SourceText, SourceRefusal, ::testing::ValuesIn(refusal_cases),
+INSTANTIATE_TEST_SUITE_P(SourceText, Refusal, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

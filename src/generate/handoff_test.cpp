@@ -44,8 +44,9 @@ struct Generation {
 const std::string fixed_cobc = "cobc -xj  KESTRILX.COB -T KESTRILX.LST";
 
 // The source is locked before it is opened; interrupts wait for the command
-// from before it starts until it has ended.
-TEST(HandOff, ExportsComeBeforeTheSourceIsOpenedAndTheCommandAfterItIsClosed) {
+// from before it starts until it has ended. The exports come before the source
+// is opened, and the command after it is closed.
+TEST(HandOff, ExportsBeforeOpenCommandAfterClose) {
   Generation generation("cust.txt", "cust.dat");
   generate_program(generation.run);
   const std::vector<std::string> expected = {"set SEQ_PATH_NAME=cust.txt",
@@ -60,8 +61,9 @@ TEST(HandOff, ExportsComeBeforeTheSourceIsOpenedAndTheCommandAfterItIsClosed) {
   EXPECT_EQ(generation.fake.events, expected);
 }
 
-// The export happens also when no command is run.
-TEST(HandOff, ExportsOnlyTrailingSpacesRemovedAndUnsetsForABlankPath) {
+// The export happens also when no command is run. It exports the paths with
+// only their trailing spaces removed, and unsets a variable for a blank path.
+TEST(HandOff, ExportsTrimmedAndUnsetsForABlankPath) {
   struct Case {
     const char* name;
     const char* seq_path;

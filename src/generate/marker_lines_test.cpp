@@ -53,8 +53,8 @@ const MarkerLine marker_lines[] = {
     {"LowValuesLineBeforeThe01IsCopied",
      marker_low + "\n       01  R.\n           05  A PIC X.\n",
      {"       " + marker_low.substr(0, 113), "                  05  A PIC X."}},
-    // Carriage returns take no column.
-    {"LowValuesLineWithCarriageReturnsIsCopied",
+    // Carriage returns take no column: a line of NUL bytes amid them is copied.
+    {"LowValuesLineAmidCarriageReturns",
      "       01  R.\n\r" + marker_low + "\r\n           05  A PIC X.\n",
      {"       " + marker_low.substr(0, 113), "                  05  A PIC X."}},
     // A line of 0xFF bytes ended the layout: the lines after it were lost.
@@ -62,7 +62,7 @@ const MarkerLine marker_lines[] = {
      "       01  R.\n           05  A PIC X.\n" + marker_high + "\n           05  B PIC X.\n",
      {"                  05  A PIC X.", "       " + marker_high.substr(0, 113),
       "                  05  B PIC X."}},
-    {"LongerHighValuesLineDoesNotEndTheLayout",
+    {"LongerHighValuesDoesNotEndLayout",
      "       01  R.\n           05  A PIC X.\n" + marker_high + marker_high + "\n05 B PIC X.\n",
      {"                  05  A PIC X.", "       " + marker_high.substr(0, 113),
       "       05 B PIC X."}},
@@ -71,16 +71,17 @@ const MarkerLine marker_lines[] = {
      {"       " + std::string(113, '\0')}},
 };
 
-class MarkerLineTest : public ::testing::TestWithParam<MarkerLine> {};
+class Marker : public ::testing::TestWithParam<MarkerLine> {};
 
-TEST_P(MarkerLineTest, LayoutCopiesUnderBothRecordsHoldTheSameLines) {
+// The layout copies under both records hold the same lines.
+TEST_P(Marker, LayoutCopies) {
   const MarkerLine& c = GetParam();
   const std::string source = generate(customer_select, c.layout);
   EXPECT_EQ(layout_copy(source, GeneratedFile::seq_file), c.copied);
   EXPECT_EQ(layout_copy(source, GeneratedFile::isam_file), c.copied);
 }
 
-INSTANTIATE_TEST_SUITE_P(FuzzRegressions, MarkerLineTest, ::testing::ValuesIn(marker_lines),
+INSTANTIATE_TEST_SUITE_P(Fuzz, Marker, ::testing::ValuesIn(marker_lines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same line in a SELECT copylib ended the statement there, and the

@@ -44,7 +44,8 @@ TEST(BinaryUsage, NamesTheUsageWordOfADataLineAndNothingElse) {
   }
 }
 
-TEST(BinaryUsage, ColumnSevenMarksNoCommentInTheTextOfANumberedCopylib) {
+// Column 7 marks no comment in the text of a numbered copylib.
+TEST(BinaryUsage, Column7MarksNoCommentInANumberedCopylib) {
   // A numbered copylib's line keeps only its program text: its column 7 is
   // text, and a comment there reads "*>".
   EXPECT_EQ(binary_usage_in("    05*A PIC 9 COMP.", false),
