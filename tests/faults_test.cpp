@@ -575,7 +575,7 @@ const DataFault data_faults[] = {
     {.name = "KeptCopyOfEarlierRunStopsLoad",
      .files = {{"cust.dat.1.kestril-kept", "left by a killed run"}, {"new.txt", customers(1, 2)}},
      .arguments = {"LOAD", "new.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
-     .exit_status = 15,
+     .exit_status = 42,
      .last_error = "kestril: cust.dat.1.kestril-kept is cust.dat.1 as it was before a run that "
                    "did not end: move it back over cust.dat.1 or remove it, then run again"},
     // The key one byte shorter: the program goes round the first records
@@ -588,7 +588,7 @@ const DataFault data_faults[] = {
                 "           05  FILLER              PIC X.\n"
                 "           05  CUST-NAME           PIC X(30).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "SHORTREC"},
-     .exit_status = 14,
+     .exit_status = 41,
      .last_error = dump_stopped},
     // The key one byte longer: the first record is left out.
     {.name = "DumpWithALongerKeyMissesARecord",
@@ -598,7 +598,7 @@ const DataFault data_faults[] = {
                 "           05  CUST-ID             PIC X(7).\n"
                 "           05  CUST-NAME           PIC X(29).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "LONGREC"},
-     .exit_status = 13,
+     .exit_status = 40,
      .last_error =
          "kestril: DUMP wrote 31 records to dump.txt but cust.dat holds 32 records" + mismatch},
     // Another file's copylibs, of the same record length.
@@ -614,7 +614,7 @@ const DataFault data_faults[] = {
                 "           05  ORD-NO              PIC X(4).\n"
                 "           05  ORD-NOTE            PIC X(26).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "ORDSEL", "NOFD", "ORDREC"},
-     .exit_status = 14,
+     .exit_status = 41,
      .last_error = dump_stopped},
     // Another run holds the directory for a moment: this one waits, says
     // so, and then does its work.

@@ -250,11 +250,27 @@ std::string without_layout_comments(const std::string& source) {
   return kept;
 }
 
-// Where the default reading takes a style, --lenient changes nothing.
-TEST_P(Shop, SameSourceAsDefault) {
-  if (GetParam().default_reading != DefaultReading::takes_it) {
-    GTEST_SKIP() << "the default reading does not take this style";
+std::string case_name(const ::testing::TestParamInfo<Style>& info) {
+  std::string name = info.param.dir;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenient, Shop, ::testing::ValuesIn(styles), case_name);
+
+// The styles the default reading takes too.
+std::vector<Style> default_styles() {
+  std::vector<Style> taken;
+  for (const Style& style : styles) {
+    if (style.default_reading == DefaultReading::takes_it) taken.push_back(style);
   }
+  return taken;
+}
+
+class BothReadings : public Shop {};
+
+// Where the default reading takes a style, --lenient changes nothing.
+TEST_P(BothReadings, SameSource) {
   Outcome outcome = kestril({}, "LOAD", "data.txt", "file.dat", "default.cob");
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   outcome = kestril({"--lenient"}, "LOAD", "data.txt", "file.dat", "lenient.cob");
@@ -265,12 +281,7 @@ TEST_P(Shop, SameSourceAsDefault) {
   EXPECT_EQ(dir_.read("lenient.cob"), without_layout_comments(dir_.read("default.cob")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lenient, Shop, ::testing::ValuesIn(styles),
-                         [](const ::testing::TestParamInfo<Style>& info) {
-                           std::string name = info.param.dir;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Lenient, BothReadings, ::testing::ValuesIn(default_styles()), case_name);
 
 // Every style directory is a row of the table, and every row has its directory.
 TEST(LenientCorpus, TableNamesEveryStyleDirectory) {

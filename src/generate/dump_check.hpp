@@ -14,9 +14,12 @@
 namespace kestril {
 
 // Exit status of a DUMP that wrote another number of records than the
-// indexed file holds, and of one stopped because it wrote more.
-inline constexpr int dump_count_status = 13;
-inline constexpr int dump_stopped_status = 14;
+// indexed file holds, and of one stopped because it wrote more. Like the
+// kept-files status, above every signal number: the generated program ends
+// with the number of a signal it catches (13 for SIGPIPE, 15 for SIGTERM),
+// and that must not read as one of these.
+inline constexpr int dump_count_status = 40;
+inline constexpr int dump_stopped_status = 41;
 
 struct DumpCheck {
   // Records in the indexed file; empty when it is not a file that can be

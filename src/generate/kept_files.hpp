@@ -15,7 +15,7 @@ namespace kestril {
 // A kept file is named after its file, with this added.
 inline constexpr std::string_view kept_suffix = ".kestril-kept";
 // Exit status of a run whose indexed file could not be kept or put back.
-inline constexpr int kept_files_status = 15;
+inline constexpr int kept_files_status = 42;
 
 struct KeptFile {
   std::string path;

@@ -74,9 +74,9 @@ Exit status:
   0     done, or OUTPUT written and nothing run
   8     stopped with an error message of kestril's own
   12    the generated source could not be written (reported on stderr)
-  13    DUMP ended with another number of records than the file holds
-  14    DUMP stopped: it wrote more records than the file holds
-  15    the indexed file could not be kept before the run (nothing run), a
+  40    DUMP ended with another number of records than the file holds
+  41    DUMP stopped: it wrote more records than the file holds
+  42    the indexed file could not be kept before the run (nothing run), a
         kept copy from an earlier run is in the way, or a kept copy could not
         be put back
   128+N kestril received signal N (SIGINT, SIGTERM, SIGHUP): the command was
