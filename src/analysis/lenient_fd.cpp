@@ -28,8 +28,8 @@ bool begins_fd_clause(const SourceWord& word) {
 }
 
 void note(Run& run, std::string_view path, int line, std::string_view what) {
-  run.platform.write_error("kestril: note: copylib " + std::string(path) + " line " +
-                           std::to_string(line) + ": " + std::string(what) + "\n");
+  report(run, "note: copylib " + std::string(path) + " line " + std::to_string(line) + ": " +
+                  std::string(what));
 }
 
 // A word placed on a line of the generated FD: `line` 0 for a word the

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "run/stop.hpp"
+
 namespace kestril {
 namespace {
 
@@ -18,7 +20,7 @@ void show_line(Run& run, std::string_view text) {
   run.platform.write_error(line);
 }
 
-void show_hint(Run& run, std::string_view text) { show_line(run, "kestril: " + std::string(text)); }
+void show_hint(Run& run, std::string_view text) { report(run, text); }
 
 bool is_run_mode(Text<8> mode) {
   upper_case(mode.span());
