@@ -4,6 +4,7 @@
 // a sanitizer report, a hang or a broken check is a fault.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,22 @@ inline constexpr char lenient_layout[] =
     "       01  CUSTOMER-RECORD.\n"
     "           05  CUST-ID             PIC X(6).\n"
     "           05  CUST-NAME           PIC X(30).\n";
+
+// The words of the FD entry of `file`, with the generated files' names,
+// one of which qualifies a DEPENDING ON field, replaced by FILE.
+inline std::vector<std::string> fd_words(const std::string& source, testing::GeneratedFile file) {
+  std::vector<std::string> words;
+  for (const std::string& line : testing::fd_lines(source, file)) {
+    std::size_t start = 0;
+    while ((start = line.find_first_not_of(' ', start)) != std::string::npos) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      const std::string word = line.substr(start, end - start);
+      words.push_back(word == "SEQ-FILE" || word == "ISAM-FILE" ? "FILE" : word);
+      start = end;
+    }
+  }
+  return words;
+}
 
 // Runs kestril --lenient with `input` as the copylib `which` (SEL, FD or
 // REC); returns the source's lines, or nothing when the run stopped with
@@ -72,9 +89,15 @@ inline std::vector<std::string> lenient_run(const std::uint8_t* data, std::size_
   check(testing::layout_copy(source, GeneratedFile::seq_file) ==
             testing::layout_copy(source, GeneratedFile::isam_file),
         "the two layout copies differ");
-  check(testing::fd_lines(source, GeneratedFile::seq_file).size() ==
-            testing::fd_lines(source, GeneratedFile::isam_file).size(),
-        "the two FD entries differ");
+  // The FD entries hold the same words, but for a DEPENDING ON field, which
+  // each qualifies by its own file (and so may break its lines elsewhere).
+  // An FD copylib that names the generated files itself can make lines that
+  // look like the template's, which the entries are found by: not compared.
+  const std::string& fd = platform.files["FD"];
+  if (fd.find("SEQ-") == std::string::npos && fd.find("ISAM-") == std::string::npos) {
+    check(fd_words(source, GeneratedFile::seq_file) == fd_words(source, GeneratedFile::isam_file),
+          "the two FD entries differ");
+  }
   return lines;
 }
 

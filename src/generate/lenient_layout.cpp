@@ -53,10 +53,13 @@ std::vector<std::string> split_literal(const std::string& literal, std::size_t r
   std::size_t at = 0;
   while (at < inside.size()) {
     std::size_t take = std::min(room - 4, inside.size() - at);  // quotes, space and "&"
-    // A doubled quote stays whole.
-    std::size_t quotes = 0;
-    for (std::size_t i = at; i < at + take; ++i) quotes += inside[i] == quote ? 1 : 0;
-    if (quotes % 2 != 0) --take;
+    if (at + take < inside.size()) {
+      // A doubled quote stays whole: a part does not end between its two
+      // quotes. Each part takes at least one character, so the split ends.
+      std::size_t quotes_before_cut = 0;
+      for (std::size_t i = at + take; i > at && inside[i - 1] == quote; --i) ++quotes_before_cut;
+      if (quotes_before_cut % 2 != 0 && take > 1) --take;
+    }
     std::string part(1, quote);
     part += inside.substr(at, take);
     part.push_back(quote);

@@ -1,0 +1,2 @@
+       FD  ORDER-FIL CHARACTERS
+               DEPENDING ON           05  CU         PECORD IS VARYING IN SIZTH.
