@@ -1,6 +1,7 @@
 #include "copylib/source_text.hpp"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "copylib/reader.hpp"
@@ -313,7 +314,18 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
       continue;
     }
     const std::size_t start = i;
-    while (i < text.size() && !separator_at(i)) ++i;
+    while (i < text.size() && !separator_at(i)) {
+      // The compiler takes only printable characters outside a literal; a
+      // control byte or one of a multi-byte character would be copied into
+      // a source it then refuses.
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte < 0x20 || byte >= 0x7f) {
+        char shown[48];
+        std::snprintf(shown, sizeof shown, "the byte 0x%02X outside a literal", byte);
+        refuse_copylib_line(run, line.number, shown);
+      }
+      ++i;
+    }
     word.text = upper(std::string_view(text).substr(start, i - start));
     words.push_back(std::move(word));
   }

@@ -132,7 +132,22 @@ const RefusalCase refusal_cases[] = {
      "Error: copylib C.cpy line 1: compiler directive not taken: >>IF X DEFINED"},
     {"ContinuationOfNothing", "      -    'A'.\n",
      "Error: copylib C.cpy line 1: continuation line with no line before it to continue"},
+    // Outside a literal the compiler takes printable characters only.
+    {"MultiByteCharacterInAName", "           05  GR\xc3\x96SSE PIC X.\n",
+     "Error: copylib C.cpy line 1: the byte 0xC3 outside a literal"},
+    {"ControlByteInAWord",
+     "           05  A\x01"
+     "B PIC X.\n",
+     "Error: copylib C.cpy line 1: the byte 0x01 outside a literal"},
 };
+
+// Inside a literal (and a comment) any byte is the shop's own.
+TEST(SourceText, AnyByteInsideALiteral) {
+  const Reading reading("           05  A PIC X(6) VALUE 'GR\xc3\x96SSE'. *> \xc3\x96\n");
+  EXPECT_EQ(reading.stop_status, -1);
+  ASSERT_EQ(reading.words.size(), 7u);
+  EXPECT_EQ(reading.words[5].text, "'GR\xc3\x96SSE'");
+}
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
