@@ -20,8 +20,14 @@ TEST(LenientFuzzInputs, OddQuotesInALongLiteralEnd) {
   dir.write("REC.cpy", TempDir::read_file(std::string(KESTRIL_SOURCE_DIR) +
                                           "/fuzz/corpus/lenient_layout/"
                                           "odd-quotes-in-a-long-literal.cpy"));
+  // A run that splits without end must not take the machine's memory: at
+  // most about 1 GB, by the address space, or under AddressSanitizer (whose
+  // shadow memory needs far more address space) by its own limit.
+  const std::string memory_limit =
+      KESTRIL_SANITIZED ? "export ASAN_OPTIONS=\"$ASAN_OPTIONS:hard_rss_limit_mb=1000\"; "
+                        : "ulimit -v 1000000; ";
   const Outcome outcome =
-      run_shell(dir.path(), "ulimit -v 1000000; timeout 20 " + shell_quote(KESTRIL_BINARY) +
+      run_shell(dir.path(), memory_limit + "timeout 20 " + shell_quote(KESTRIL_BINARY) +
                                 " --lenient LOAD in.txt out.dat SEL NOFD REC OUT.COB");
   EXPECT_TRUE(outcome.exit_status == 0 || outcome.exit_status == 8)
       << outcome.exit_status << outcome.out << outcome.err;
