@@ -67,5 +67,24 @@ TEST(DumpCheck, CountsOfTheTextFileAgainstTheIndexedFile) {
   }
 }
 
+// On a terminal a DUMP shows the records written so far, out of the count
+// where the indexed file can be counted, and without it where it cannot.
+TEST(DumpCheck, ProgressOnATerminalWithAndWithoutTheCount) {
+  for (const bool counted : {true, false}) {
+    Dump dump;
+    dump.fake.error_terminal = true;
+    if (counted) dump.fake.indexed_records["cust.dat"] = 1'000'000;
+    dump.fake.line_feed_looks = {0, 10, 1000, 2000, 1'000'000};
+    dump.fake.watcher_looks = 5;
+    dump.fake.watcher_interval = std::chrono::milliseconds(20);
+    hand_off(dump.run);
+    const std::string shown = counted ? "\rkestril: 2000 of 1000000 records written (0%), "
+                                      : "\rkestril: 2000 records written, ";
+    EXPECT_NE(dump.fake.error_output.find(shown), std::string::npos) << dump.fake.error_output;
+    EXPECT_TRUE(dump.fake.error_output.ends_with("\r\x1b[K")) << dump.fake.error_output;
+    EXPECT_EQ(dump.run.return_code, 0);
+  }
+}
+
 }  // namespace
 }  // namespace kestril

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/platform.hpp"
@@ -167,6 +169,8 @@ class FakePlatform final : public Platform {
   // file sizes, and what each look at the command finds, in turn (the last
   // one repeated).
   bool error_terminal = false;
+  // How long the command runs between two looks of the watcher.
+  std::chrono::milliseconds watcher_interval{0};
   std::map<std::string, std::uint64_t> file_sizes;
   std::vector<std::optional<std::uint64_t>> read_position_looks;
   bool command_waiting_for_console = false;
@@ -194,6 +198,7 @@ class FakePlatform final : public Platform {
     commands.push_back(command);
     CommandEnd end{.exit_status = command_status, .interrupted_by = interrupt_during_command};
     for (int look = 0; watcher && look < watcher_looks && !end.stopped; ++look) {
+      std::this_thread::sleep_for(watcher_interval);
       if (watcher(4242)) {
         end.stopped = true;
         end.exit_status = 128 + 15;
