@@ -1,12 +1,15 @@
 #include "run/open_files.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -31,8 +34,7 @@ std::vector<long> numeric_entries(const std::string& directory) {
 // follows the command name's closing parenthesis (the name may hold spaces
 // and parentheses itself).
 std::optional<pid_t> parent_of(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t name_end = stat.rfind(')');
   if (name_end == std::string::npos) return std::nullopt;
   std::istringstream fields(stat.substr(name_end + 1));
@@ -44,7 +46,8 @@ std::optional<pid_t> parent_of(long pid) {
 
 // The "pos:" line of /proc/PID/fdinfo/FD.
 std::optional<std::uint64_t> position_of(pid_t pid, long descriptor) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(descriptor));
+  std::istringstream in(
+      read_proc_file("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(descriptor)));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("pos:", 0) == 0) return std::strtoull(line.c_str() + 4, nullptr, 10);
   }
@@ -52,6 +55,21 @@ std::optional<std::uint64_t> position_of(pid_t pid, long descriptor) {
 }
 
 }  // namespace
+
+std::string read_proc_file(const std::string& path) {
+  std::string text;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return text;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(descriptor);
+  return text;
+}
 
 std::vector<pid_t> process_tree(pid_t root) {
   std::multimap<pid_t, pid_t> children;
@@ -92,9 +110,7 @@ std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string
 bool any_reading_standard_input(pid_t root) {
   const std::string reading_descriptor_0 = std::to_string(SYS_read) + " 0x0 ";
   for (const pid_t pid : process_tree(root)) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-    std::string call;
-    std::getline(in, call);
+    const std::string call = read_proc_file("/proc/" + std::to_string(pid) + "/syscall");
     if (call.rfind(reading_descriptor_0, 0) == 0) return true;
   }
   return false;

@@ -11,6 +11,12 @@
 
 namespace kestril {
 
+// The whole of a /proc file, or what could be read of it before a read
+// failed. A process may end between the open and the read, and the read then
+// fails (ESRCH): that reads as a process that is gone, never as an error
+// that ends the run. (A file stream's buffer would throw on such a failure.)
+std::string read_proc_file(const std::string& path);
+
 // The process `root` and every process below it (its children, theirs, ...),
 // as /proc lists them now; `root` first. Empty when `root` is gone.
 std::vector<pid_t> process_tree(pid_t root);

@@ -59,5 +59,14 @@ TEST(OpenFiles, ReadPositionIsFoundBelowTheCommandsShell) {
   EXPECT_TRUE(process_tree(shell).empty());
 }
 
+// A read that fails after its open, as one of a process that has just
+// ended does (ESRCH), or one of a directory (EISDIR), gives what was read.
+TEST(OpenFiles, ReadThatFailsAfterTheOpenGivesWhatWasRead) {
+  const TempDir dir;
+  EXPECT_EQ(read_proc_file(dir.path().string()), "");
+  EXPECT_EQ(read_proc_file((dir / "missing").string()), "");
+  EXPECT_EQ(read_proc_file("/proc/self/stat").rfind(std::to_string(::getpid()) + " (", 0), 0u);
+}
+
 }  // namespace
 }  // namespace kestril
