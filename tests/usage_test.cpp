@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "generate/dump_check.hpp"
-#include "generate/kept_files.hpp"
+#include "guard/dump_check.hpp"
+#include "guard/kept_files.hpp"
 #include "run/stop.hpp"
 #include "support/binary.hpp"
 #include "support/console.hpp"

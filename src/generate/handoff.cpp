@@ -1,8 +1,8 @@
 #include "generate/handoff.hpp"
 
-#include "generate/dump_check.hpp"
-#include "generate/kept_files.hpp"
-#include "generate/progress.hpp"
+#include "guard/dump_check.hpp"
+#include "guard/kept_files.hpp"
+#include "guard/progress.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {

@@ -9,7 +9,7 @@
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
-#include "generate/run_lock.hpp"
+#include "guard/run_lock.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
 #include "run/stop.hpp"

@@ -1,4 +1,4 @@
-#include "generate/progress.hpp"
+#include "guard/progress.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "generate/run_lock.hpp"
+#include "guard/run_lock.hpp"
 
 #include <cerrno>
 #include <string>

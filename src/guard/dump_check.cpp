@@ -1,4 +1,4 @@
-#include "generate/dump_check.hpp"
+#include "guard/dump_check.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "generate/kept_files.hpp"
+#include "guard/kept_files.hpp"
 
 #include <cstring>
 
