@@ -1,8 +1,9 @@
 // Copylibs as shops write them, read with --lenient. Each directory under
 // tests/lenient/ holds one shop's style: a SELECT copylib, an FD copylib (or
 // none), a record layout copylib, a small program of the shop's own that
-// COPYs them where such a program would, and a text file of records with
-// their keys out of order (more.txt is a second batch for APPEND).
+// COPYs them where such a program would (SHOP.cbl; a style without one uses
+// the customer inquiry of tests/lenient/SHOP.cbl), and a text file of records
+// with their keys out of order (more.txt is a second batch for APPEND).
 //
 // A style is only a case when cobc compiles the shop's program: whatever
 // cobc takes there, kestril --lenient has to turn into a program that loads,
@@ -164,6 +165,9 @@ class Shop : public ::testing::TestWithParam<Style> {
   void SetUp() override {
     for (const auto& entry : std::filesystem::directory_iterator(corpus_dir / GetParam().dir)) {
       std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename().string());
+    }
+    if (!dir_.exists("SHOP.cbl")) {
+      std::filesystem::copy_file(corpus_dir / "SHOP.cbl", dir_ / "SHOP.cbl");
     }
   }
 
