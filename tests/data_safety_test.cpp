@@ -1,7 +1,7 @@
 // Whole runs through the real compiler that other runs and signals would
-// spoil: runs started together in one directory, and a run interrupted
-// while its LOAD is in flight. Each runs under a file size limit and a
-// timeout.
+// spoil: runs started together in one directory, a run interrupted while
+// its LOAD is in flight, and a run in the background of a terminal. Each
+// runs under a file size limit and a timeout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +19,9 @@ std::string without_trailing_spaces(std::string line) {
   return line;
 }
 
-const std::string limits = "ulimit -f 100000; timeout 60 ";
+// Runs started together wait in turn for the directory, and their timeout
+// counts the waiting too.
+const std::string limits = "ulimit -f 100000; timeout 300 ";
 
 // Copylibs of a file keyed by `width` characters, its records `count` lines
 // of that key and a name: each set of its own, named by `tag`.
@@ -118,6 +120,32 @@ TEST(DataSafety, LoadInterruptedBySigtermPutsTheIndexedFileBack) {
       "for p in /proc/[0-9]*; do [ \"$(readlink $p/cwd)\" = \"$PWD\" ] && cat $p/comm; done");
   EXPECT_EQ(left.out.find("KESTRILX"), std::string::npos) << left.out;
   EXPECT_EQ(left.out.find("cobc"), std::string::npos) << left.out;
+}
+
+// A LOAD started in the background of a terminal (&) whose program asks for
+// its reply stops as a background job does, and goes on to its end after
+// fg, reading the reply from the terminal.
+TEST(DataSafety, RunInTheBackgroundStopsForItsReplyAndEndsAfterFg) {
+  TempDir dir;
+  write_keyed_file(dir, "B", 6, 20);
+  // Job control in a shell of its own on a terminal (script(1)); not under
+  // timeout, which would take the run out of the shell's job.
+  dir.write("job.sh", "set -m\nulimit -f 100000\n" + shell_quote(KESTRIL_BINARY) +
+                          " LOAD inB.txt b.dat SELB NOFD RECB >load.out 2>load.err &\n"
+                          "for i in $(seq 300); do [ -n \"$(jobs -s)\" ] && break; sleep 0.1; "
+                          "done\n"
+                          "jobs -s >stopped\n"
+                          "fg >/dev/null\n"
+                          "echo $? >load.status\n");
+  const Outcome outcome =
+      run_shell(dir.path(), "timeout 60 script -qfec 'bash job.sh' /dev/null", "\n");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_NE(dir.read("stopped").find("Stopped"), std::string::npos) << dir.read("stopped");
+  EXPECT_EQ(dir.read("load.status"), "0\n") << dir.read("load.err");
+  EXPECT_NE(dir.read("load.out").find("0000020 records loaded to b.dat"), std::string::npos)
+      << dir.read("load.out");
+  EXPECT_NE(dir.read("load.out").find("KESTRIL - End of job"), std::string::npos);
+  EXPECT_FALSE(dir.exists("b.dat.kestril-kept"));
 }
 
 }  // namespace

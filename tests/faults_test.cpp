@@ -549,7 +549,8 @@ struct DataFault {
   int exit_status;
   std::string last_error;  // "{N}" stands for a number
   std::vector<std::string> absent = {};
-  std::string before = "";  // shell commands run just before kestril
+  std::string before = "";              // shell commands run just before kestril
+  std::vector<std::string> links = {};  // names that are symbolic links before and after
 };
 
 const DataFault data_faults[] = {
@@ -623,7 +624,18 @@ const DataFault data_faults[] = {
      .exit_status = 0,
      .last_error =
          "kestril: waiting for another run in this directory to end (it holds KESTRILX.COB)",
-     .before = "flock KESTRILX.COB sleep 1 & sleep 0.3; "},
+     .before = "flock KESTRILX.COB sh -c ': >held; sleep 1' & "
+               "until [ -e held ]; do sleep 0.05; done; "},
+    // The indexed file named through symbolic links: the files behind them
+    // are kept and put back, and the links stay links.
+    {.name = "AppendThroughLinksIsPutBack",
+     .files = {{"more.txt", customers(40, 45) + customers(3, 3)}},
+     .arguments = {"APPEND", "more.txt", "link.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
+     .exit_status = 1,
+     .last_error =
+         "kestril: APPEND failed with status 1; cust.dat put back as it was before the run",
+     .before = "ln -s cust.dat link.dat; ln -s cust.dat.1 link.dat.1; ",
+     .links = {"link.dat", "link.dat.1"}},
 };
 
 void PrintTo(const DataFault& c, std::ostream* out) { *out << c.name; }
@@ -669,6 +681,7 @@ TEST_P(Data, KeepsIndexedFile) {
   EXPECT_EQ(dir.read("cust.dat"), indexed);
   EXPECT_EQ(dir.read("cust.dat.1"), alternate);
   for (const std::string& name : c.absent) EXPECT_FALSE(dir.exists(name)) << name;
+  for (const std::string& name : c.links) EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
     if (name.ends_with(".kestril-kept")) {

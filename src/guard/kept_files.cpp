@@ -57,7 +57,10 @@ KeptFiles keep_indexed_file(Run& run) {
   KeptFiles kept;
   if (is_blank(run.arg_isam_path.view())) return kept;
   kept.mode = std::string(without_trailing_spaces(run.arg_run_mode.view()));
-  for (const std::string& path : indexed_file_paths(run)) {
+  // A name that is a symbolic link is kept and put back as the file the
+  // runtime opens through it, beside that file; the link stays as it is.
+  for (const std::string& name : indexed_file_paths(run)) {
+    const std::string path = run.platform.file_behind_links(name);
     kept.files.push_back({path, run.platform.file_exists(path)});
   }
   for (const KeptFile& file : kept.files) {

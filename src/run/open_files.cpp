@@ -6,9 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -30,10 +29,15 @@ std::vector<long> numeric_entries(const std::string& directory) {
   return numbers;
 }
 
-// The parent of `pid`, from /proc/PID/stat: the field after the state, which
-// follows the command name's closing parenthesis (the name may hold spaces
-// and parentheses itself).
-std::optional<pid_t> parent_of(long pid) {
+// The state and the parent of `pid`, from /proc/PID/stat: the two fields
+// after the command name's closing parenthesis (the name may hold spaces and
+// parentheses itself).
+struct ProcessStat {
+  char state = '?';
+  pid_t parent = 0;
+};
+
+std::optional<ProcessStat> stat_of(long pid) {
   const std::string stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t name_end = stat.rfind(')');
   if (name_end == std::string::npos) return std::nullopt;
@@ -41,7 +45,7 @@ std::optional<pid_t> parent_of(long pid) {
   std::string state;
   long parent = 0;
   if (!(fields >> state >> parent)) return std::nullopt;
-  return static_cast<pid_t>(parent);
+  return ProcessStat{state.front(), static_cast<pid_t>(parent)};
 }
 
 // The "pos:" line of /proc/PID/fdinfo/FD.
@@ -74,7 +78,7 @@ std::string read_proc_file(const std::string& path) {
 std::vector<pid_t> process_tree(pid_t root) {
   std::multimap<pid_t, pid_t> children;
   for (const long pid : numeric_entries("/proc")) {
-    if (const auto parent = parent_of(pid)) children.emplace(*parent, static_cast<pid_t>(pid));
+    if (const auto stat = stat_of(pid)) children.emplace(stat->parent, static_cast<pid_t>(pid));
   }
   std::vector<pid_t> tree;
   struct stat status {};
@@ -105,6 +109,14 @@ std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string
     }
   }
   return position;
+}
+
+bool any_stopped(pid_t root) {
+  for (const pid_t pid : process_tree(root)) {
+    const auto stat = stat_of(pid);
+    if (stat && stat->state == 'T') return true;
+  }
+  return false;
 }
 
 bool any_reading_standard_input(pid_t root) {

@@ -26,6 +26,10 @@ std::vector<pid_t> process_tree(pid_t root);
 // none has, or when /proc cannot tell.
 std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string& path);
 
+// True when a process of the tree under `root` is stopped (by a signal of
+// job control, such as SIGTTIN for reading a terminal it does not hold).
+bool any_stopped(pid_t root);
+
 // True when a process of the tree under `root` is blocked reading its
 // standard input (descriptor 0), as /proc/PID/syscall shows it: the
 // generated program waiting at its "Press any key" prompt.

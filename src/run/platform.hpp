@@ -118,6 +118,10 @@ class Platform {
     (void)path;
     return false;
   }
+  // The file that `path` names once the symbolic link it is (and a link that
+  // link names, ...) is followed, a target that does not exist yet included:
+  // the file a program that opens `path` reads and writes.
+  virtual std::string file_behind_links(const std::string& path) { return path; }
   // Replaces `to` by `from`, as one step.
   virtual int rename_file(const std::string& from, const std::string& to) {
     (void)from;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,14 @@ sigset_t interrupt_signals() {
   return signals;
 }
 
+// The controlling terminal of this session, foreground or not, or -1.
+int session_terminal() {
+  for (int descriptor : {0, 1, 2}) {
+    if (::isatty(descriptor) && ::tcgetsid(descriptor) == ::getsid(0)) return descriptor;
+  }
+  return -1;
+}
+
 // The terminal whose foreground this process group is, or -1.
 int foreground_terminal() {
   for (int descriptor : {0, 1, 2}) {
@@ -348,6 +357,24 @@ bool SystemPlatform::file_exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+std::string SystemPlatform::file_behind_links(const std::string& path) {
+  std::string file = path;
+  // At most as many links as the system itself follows (ELOOP).
+  for (int links = 0; links < 40; ++links) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    std::vector<char> target(PATH_MAX);
+    const ssize_t length = ::readlink(file.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) break;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    // A relative target is relative to the link's own directory.
+    const std::size_t slash = file.rfind('/');
+    if (next.front() != '/' && slash != std::string::npos) next = file.substr(0, slash + 1) + next;
+    file = next;
+  }
+  return file;
+}
+
 int SystemPlatform::rename_file(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
@@ -479,22 +506,55 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
     ::kill(-child, SIGCONT);
     if (asked_to_end_at == 0) asked_to_end_at = seconds_now();
   };
+  // A run in the background of its terminal (started with &, or sent there
+  // with bg) keeps it from the command; the command is given it once the run
+  // is in the foreground again.
+  const int tty = terminal >= 0 ? terminal : session_terminal();
+  bool command_has_terminal = terminal >= 0;
+  auto give_terminal_if_foreground = [&] {
+    command_has_terminal = tty >= 0 && ::tcgetpgrp(tty) == ::getpgrp();
+    if (command_has_terminal) give_terminal(tty, child);
+    ::kill(-child, SIGCONT);
+  };
+  // A command of a run in the background that stopped to use the terminal
+  // (SIGTTIN, SIGTTOU): the run stops too, as a background job does, so that
+  // the shell shows it stopped, and goes on with it after fg.
+  auto stop_as_background_job = [&] {
+    ::kill(0, SIGTTIN);
+    give_terminal_if_foreground();
+  };
   int status = 0;
+  bool waited_for = false;
   for (;;) {
     const pid_t reaped = ::waitpid(child, &status, WNOHANG | WUNTRACED);
     if (reaped == child && WIFSTOPPED(status)) {
       const int stop = WSTOPSIG(status);
-      if (terminal >= 0 && stop != SIGTTIN && stop != SIGTTOU) {
+      if (command_has_terminal && stop != SIGTTIN && stop != SIGTTOU) {
         // Stopped from the terminal: our group stops too, as it would have
-        // without a group of the command's own, and goes on with it.
-        give_terminal(terminal, ::getpgrp());
+        // without a group of the command's own, and goes on with it, in the
+        // foreground (fg) or not (bg).
+        give_terminal(tty, ::getpgrp());
         ::kill(0, SIGTSTP);
-        give_terminal(terminal, child);
+        give_terminal_if_foreground();
+      } else if (!command_has_terminal && tty >= 0) {
+        stop_as_background_job();
+      } else {
+        ::kill(-child, SIGCONT);
       }
-      ::kill(-child, SIGCONT);
       continue;
     }
-    if (reaped == child || (reaped < 0 && errno != EINTR)) break;
+    if (reaped == child) {
+      waited_for = true;
+      break;
+    }
+    if (reaped < 0 && errno != EINTR) break;
+    if (!command_has_terminal && tty >= 0) {
+      if (::tcgetpgrp(tty) == ::getpgrp()) {
+        give_terminal_if_foreground();
+      } else if (any_stopped(child)) {
+        stop_as_background_job();
+      }
+    }
 
     const timespec tick{0, watch_interval_nanoseconds};
     siginfo_t information{};
@@ -522,6 +582,10 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
     const double asked_at = seconds_now();
     bool killed_rest = false;
     while (::kill(-child, 0) == 0) {
+      // Those whose parents ended are ours to reap where this run is the
+      // system's first process or a subreaper (in a container, say).
+      while (::waitpid(-child, nullptr, WNOHANG) > 0) {
+      }
       if (!killed_rest && seconds_now() - asked_at > grace_seconds) {
         ::kill(-child, SIGKILL);
         killed_rest = true;
@@ -530,8 +594,13 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
       ::nanosleep(&pause, nullptr);
     }
   }
-  if (terminal >= 0) give_terminal(terminal, ::getpgrp());
+  if (command_has_terminal) give_terminal(tty, ::getpgrp());
   restore();
+  // The command's end was not seen: it may have failed, and counts as failed.
+  if (!waited_for) {
+    end.exit_status = 255;
+    return end;
+  }
 
   if (WIFEXITED(status)) {
     end.exit_status = WEXITSTATUS(status);

@@ -22,6 +22,7 @@ class SystemPlatform final : public Platform {
   bool is_on_path(const std::string& name) override;
   std::unique_ptr<FileLock> lock_file(const std::string& path, bool wait, int& error) override;
   bool file_exists(const std::string& path) override;
+  std::string file_behind_links(const std::string& path) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int copy_file(const std::string& from, const std::string& to) override;
   int remove_file(const std::string& path) override;
