@@ -15,12 +15,10 @@ namespace kestril {
 namespace {
 
 using testing::banner;
+using testing::end_of_job;
 using testing::FakePlatform;
 using testing::padded;
-
-const std::string run_mode_error =
-    " \nError: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'\n \n";
-const std::string end_of_job = " \nKESTRIL - End of job\n \n";
+using testing::run_mode_error;
 
 std::string long_error(int position) {
   return " \nError: parameter " + std::to_string(position) + " is longer than 80 characters!\n \n";
@@ -58,7 +56,7 @@ struct Observed {
 TEST(RunDriver, NoArgumentsShowsBannerAndRunModeErrorOnly) {
   FakePlatform platform;
   EXPECT_EQ(run_kestril(platform, {}), 8);
-  EXPECT_EQ(platform.output, banner() + run_mode_error);
+  EXPECT_EQ(platform.output, banner() + run_mode_error());
   EXPECT_TRUE(platform.opened_for_input.empty());
   EXPECT_TRUE(platform.written.empty());
   EXPECT_TRUE(platform.commands.empty());
@@ -72,7 +70,7 @@ TEST(RunDriver, OutputNameEndsWithEndOfJobAndRunsNothing) {
       platform, {"load", "cust.txt", "cust.dat", "CUSTSEL", "CUSTFD", "CUSTREC", "OUT.COB"});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(platform.output, banner() + "Cobol load/dump program file created: " +
-                                 padded("OUT.COB") + "\n" + end_of_job);
+                                 padded("OUT.COB") + "\n" + end_of_job());
   EXPECT_TRUE(platform.commands.empty());
   EXPECT_EQ(platform.written.count("OUT.COB"), 1u);
   EXPECT_EQ(platform.environment["SEQ_PATH_NAME"], "cust.txt");
@@ -88,7 +86,7 @@ TEST(RunDriver, WithoutOutputNameTheCommandsStatusIsTheRuns) {
       run_kestril(platform, {"APPEND", "cust.txt", "cust.dat", "CUSTSEL", "NOFD", "CUSTREC"});
   EXPECT_EQ(status, 3);
   EXPECT_EQ(platform.commands.size(), 1u);
-  EXPECT_EQ(platform.output, banner() + end_of_job);
+  EXPECT_EQ(platform.output, banner() + end_of_job());
   EXPECT_EQ(platform.written.count("KESTRILX.COB"), 1u);
 }
 
@@ -115,10 +113,10 @@ TEST(RunDriver, RunModeInAnyCaseJudgedOnEightCharacters) {
     EXPECT_EQ(observed.run.arg_run_mode.view(), c.stored) << c.given;
     if (c.accepted) {
       EXPECT_EQ(observed.exit_status, 0) << c.given;
-      EXPECT_TRUE(observed.platform.output.ends_with(end_of_job)) << c.given;
+      EXPECT_TRUE(observed.platform.output.ends_with(end_of_job())) << c.given;
     } else {
       EXPECT_EQ(observed.exit_status, 8) << c.given;
-      EXPECT_EQ(observed.platform.output, banner() + run_mode_error) << c.given;
+      EXPECT_EQ(observed.platform.output, banner() + run_mode_error()) << c.given;
       EXPECT_TRUE(observed.platform.opened_for_input.empty()) << c.given;
     }
   }
@@ -129,7 +127,7 @@ TEST(RunDriver, ArgumentOneIsNeverLookedUpInTheEnvironment) {
   platform.environment["MODE"] = "LOAD";
   EXPECT_EQ(run_kestril(platform, {"MODE", "cust.txt", "cust.dat", "CUSTSEL", "NOFD", "CUSTREC"}),
             8);
-  EXPECT_EQ(platform.output, banner() + run_mode_error);
+  EXPECT_EQ(platform.output, banner() + run_mode_error());
 }
 
 struct ExchangeCase {
@@ -283,7 +281,7 @@ TEST(RunDriver, ArgumentsLongerThanEightyCharactersAreRefused) {
     const int status = run_kestril(platform, c.arguments);
     if (c.position == 0) {
       EXPECT_EQ(status, 0) << c.name;
-      EXPECT_TRUE(platform.output.ends_with(end_of_job)) << c.name;
+      EXPECT_TRUE(platform.output.ends_with(end_of_job())) << c.name;
     } else {
       EXPECT_EQ(status, 8) << c.name;
       EXPECT_EQ(platform.output, banner() + long_error(c.position)) << c.name;

@@ -14,11 +14,6 @@
 namespace kestril::testing {
 namespace {
 
-std::string without_trailing_spaces(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
 // Runs started together wait in turn for the directory, and their timeout
 // counts the waiting too.
 const std::string limits = "ulimit -f 100000; timeout 300 ";
@@ -79,11 +74,9 @@ TEST(DataSafety, EightRunsInOneDirectoryGetTheirOwnRecords) {
     }
     EXPECT_NE(dir.read("dump" + tag + ".out").find(" records written to out" + tag + ".txt"),
               std::string::npos);
-    std::vector<std::string> dumped;
-    for (const std::string& line : split_lines(dir.read("out" + tag + ".txt"))) {
-      dumped.push_back(without_trailing_spaces(line));
-    }
-    EXPECT_EQ(dumped, split_lines(dir.read("in" + tag + ".txt"))) << "run " << tag;
+    EXPECT_EQ(records_of(dir.read("out" + tag + ".txt")),
+              split_lines(dir.read("in" + tag + ".txt")))
+        << "run " << tag;
   }
 }
 

@@ -43,29 +43,15 @@ std::string customer(const std::string& id, const std::string& name, const std::
          std::string(15, ' ');
 }
 
-std::string without_trailing_spaces(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
 std::string as_text_file(const std::vector<std::string>& records) {
   std::string text;
   for (const std::string& record : records) text += record + "\n";
   return text;
 }
 
-// A text file's lines as records: the runtime may leave off trailing spaces.
-std::vector<std::string> records_of(const std::string& text) {
-  std::vector<std::string> records;
-  for (const std::string& line : split_lines(text)) {
-    records.push_back(without_trailing_spaces(line));
-  }
-  return records;
-}
-
 std::vector<std::string> in_key_order(std::vector<std::string> records) {
   std::sort(records.begin(), records.end());
-  for (std::string& record : records) record = without_trailing_spaces(record);
+  for (std::string& record : records) record = trimmed(record);
   return records;
 }
 

@@ -14,8 +14,6 @@ namespace kestril::testing {
 namespace {
 
 const std::string try_help = "Try 'kestril --help' for more information.\n";
-const std::string run_mode_error =
-    framed({"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
 
 void write_copylibs(const TempDir& dir, const std::string& layout) {
   dir.write("CUSTSEL.cpy",
@@ -43,7 +41,7 @@ TEST(Hints, NoRunModeEndsWithTheTryHelpLine) {
     SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments.front());
     const TempDir dir;
     const Outcome outcome = run_kestril_binary(dir.path(), arguments);
-    EXPECT_EQ(outcome.out, banner() + run_mode_error);
+    EXPECT_EQ(outcome.out, banner() + run_mode_error());
     EXPECT_EQ(outcome.exit_status, 8);
     EXPECT_EQ(outcome.err, try_help);
   }

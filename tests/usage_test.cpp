@@ -19,6 +19,7 @@ namespace {
 
 using testing::banner;
 using testing::run_kestril_binary;
+using testing::run_mode_error;
 using testing::TempDir;
 
 struct InformationCase {
@@ -49,14 +50,12 @@ TEST(Usage, HelpAndVersionAsFirstArgumentPrintTheirTextAlone) {
 }
 
 TEST(Usage, OtherFirstArgumentsKeepTheRunModeRule) {
-  const std::string run_mode_error =
-      " \nError: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'\n \n";
   for (const char* first : {"help", " --help", "-", "-1"}) {
     SCOPED_TRACE(std::string("first argument '") + first + "'");
     const TempDir dir;
     const auto outcome = run_kestril_binary(dir.path(), {first});
     EXPECT_EQ(outcome.exit_status, 8);
-    EXPECT_EQ(outcome.out, banner() + run_mode_error);
+    EXPECT_EQ(outcome.out, banner() + run_mode_error());
   }
 }
 

@@ -48,24 +48,11 @@ void hand_off(Run& run) {
   const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
   DumpCheck check = dump ? begin_dump_check(run) : DumpCheck{};
   ProgressLine progress(run);
-  // A DUMP whose indexed file cannot be counted still shows the records it
-  // has written: its text file is followed for the progress line alone.
-  std::unique_ptr<FollowedFile> followed;
-  if (dump && !check.held && progress.shows()) {
-    followed =
-        run.platform.follow_file(std::string(without_trailing_spaces(run.arg_seq_path.view())));
-  }
   CommandWatcher watcher;
   if (check.held || progress.shows()) {
-    watcher = [&check, &progress, &followed](int process_group) {
-      const bool stop = check.held && dump_runs_past(check);
-      std::optional<std::int64_t> written;
-      if (check.held) {
-        written = check.written;
-      } else if (followed) {
-        written = followed->line_feeds();
-      }
-      progress.update(process_group, written, check.held);
+    watcher = [&check, &progress](int process_group) {
+      const bool stop = dump_runs_past(check);
+      progress.update(process_group, check.written, check.held);
       return stop;
     };
   }

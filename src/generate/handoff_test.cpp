@@ -2,26 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generate/program.hpp"
 #include "run/stop.hpp"
-#include "support/binary.hpp"
 #include "support/fake_platform.hpp"
 
 namespace kestril {
 namespace {
 
 using testing::FakePlatform;
-using testing::TempDir;
 
 // A run ready for generation, as the analyses leave it, on LINUX without a
 // COBC on the PATH.

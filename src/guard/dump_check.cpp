@@ -23,18 +23,17 @@ constexpr std::string_view mismatch =
 DumpCheck begin_dump_check(Run& run) {
   DumpCheck check;
   if (is_blank(run.arg_isam_path.view()) || is_blank(run.arg_seq_path.view())) return check;
-  check.held = run.platform.count_indexed_records(path_of(run.arg_isam_path));
-  if (check.held) check.text_file = run.platform.follow_file(path_of(run.arg_seq_path));
-  if (!check.text_file) check.held.reset();
+  // The text file is followed for the progress line even where the indexed
+  // file cannot be counted; without it there is nothing to check against.
+  check.text_file = run.platform.follow_file(path_of(run.arg_seq_path));
+  if (check.text_file) check.held = run.platform.count_indexed_records(path_of(run.arg_isam_path));
   return check;
 }
 
 bool dump_runs_past(DumpCheck& check) {
-  if (!check.held) return false;
-  const auto written = check.text_file->line_feeds();
-  if (!written) return false;
-  check.written = *written;
-  return check.written > *check.held;
+  if (!check.text_file) return false;
+  if (const auto written = check.text_file->line_feeds()) check.written = *written;
+  return check.held && check.written > *check.held;
 }
 
 void finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end) {

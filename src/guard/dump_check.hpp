@@ -25,6 +25,7 @@ struct DumpCheck {
   // Records in the indexed file; empty when it is not a file that can be
   // counted (missing, or not GnuCOBOL's Berkeley DB file): no check then.
   std::optional<std::int64_t> held;
+  // The text file the DUMP writes; null where files cannot be followed.
   std::unique_ptr<FollowedFile> text_file;
   std::int64_t written = 0;  // records seen in the text file at the last look
 };
@@ -32,8 +33,8 @@ struct DumpCheck {
 // Counts the indexed file's records and begins to follow the text file.
 DumpCheck begin_dump_check(Run& run);
 
-// The watcher's look at a running DUMP: true when the text file holds more
-// records than the indexed file.
+// The watcher's look at a running DUMP: counts the records of the text file
+// so far, and is true when it holds more than the indexed file.
 bool dump_runs_past(DumpCheck& check);
 
 // After the command: a DUMP stopped by `dump_runs_past`, or one that ended

@@ -299,7 +299,7 @@ bool SystemPlatform::is_same_file(const std::string& first, const std::string& s
   struct stat first_status {};
   struct stat second_status {};
   return ::stat(first.c_str(), &first_status) == 0 && ::stat(second.c_str(), &second_status) == 0 &&
-         first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+         same_file(first_status, second_status);
 }
 
 bool SystemPlatform::is_on_path(const std::string& name) {

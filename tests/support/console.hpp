@@ -24,6 +24,11 @@ inline std::string framed(const std::vector<std::string>& lines) {
   return shown + " \n";
 }
 
+// What a run whose first argument is no run mode shows after its banner.
+inline std::string run_mode_error() {
+  return framed({"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
+}
+
 // `text` filled out with spaces to `width` characters, as a field shows it.
 inline std::string padded(std::string text, std::size_t width = 80) {
   text.resize(std::max(text.size(), width), ' ');

@@ -28,6 +28,19 @@ inline std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
+// `line` without its trailing spaces.
+inline std::string trimmed(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// A text file's lines as records: a DUMP leaves off their trailing spaces.
+inline std::vector<std::string> records_of(const std::string& text) {
+  std::vector<std::string> records;
+  for (const std::string& line : split_lines(text)) records.push_back(trimmed(line));
+  return records;
+}
+
 // The lines after the line `first` up to, not including, the next line
 // `last`; one line naming `first` when the source has no such line.
 inline std::vector<std::string> lines_between(const std::string& source, const std::string& first,
