@@ -39,8 +39,7 @@ std::string put_back(Run& run, const KeptFiles& kept, bool& changed) {
   return "";
 }
 
-}  // namespace
-
+// The files of the indexed file `arg_isam_path`, the file itself first.
 std::vector<std::string> indexed_file_paths(Run& run) {
   const std::string name(without_trailing_spaces(run.arg_isam_path.view()));
   std::vector<std::string> paths = {name};
@@ -52,6 +51,8 @@ std::vector<std::string> indexed_file_paths(Run& run) {
   }
   return paths;
 }
+
+}  // namespace
 
 KeptFiles keep_indexed_file(Run& run) {
   KeptFiles kept;

@@ -28,16 +28,14 @@ struct KeptFiles {
   std::vector<KeptFile> files;
 };
 
-// The files of the indexed file `arg_isam_path`: the file itself, then one
-// per alternate key (NAME.1, NAME.2, ...): as many as the key table has
-// alternate keys, and any further ones that exist.
-std::vector<std::string> indexed_file_paths(Run& run);
-
-// Keeps every file of the indexed file under its name with `kept_suffix`:
+// Keeps every file of the indexed file (the file itself, then one per
+// alternate key, NAME.1, NAME.2, ...: as many as the key table has alternate
+// keys, and any further ones that exist) under its name with `kept_suffix`:
 // moved aside for a LOAD, which replaces the file anyway, copied for an
 // APPEND. A LOAD copies too a file that is not an indexed file (a text file
 // named in its place, say), which the runtime must still find there and
-// refuse. Ends the run with `kept_files_status`, having changed nothing,
+// refuse. A name that is a symbolic link is kept as the file behind it. Ends
+// the run with `kept_files_status`, having changed nothing,
 // when a kept copy from an earlier run is there or a file cannot be kept.
 KeptFiles keep_indexed_file(Run& run);
 

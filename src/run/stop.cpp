@@ -23,17 +23,12 @@ void error_stop(Run& run, std::initializer_list<std::string_view> lines) {
 }
 
 void file_error_handler(Run& run, int error) {
-  run.platform.flush_output();
   const Text<2> status = file_status_for(error, OpenMode::output);
-  std::string report = "kestril: file error on COBOL-FILE (";
-  report.append(without_trailing_spaces(run.cobol_file_name.view()));
-  report.append("): status ");
-  report.append(status.view());
-  report.append(", ");
-  report.append(std::strerror(error));
-  report.push_back('\n');
-  run.platform.write_error(report);
-  throw RunStop{file_error_status};
+  report_stop(run,
+              "file error on COBOL-FILE (" +
+                  std::string(without_trailing_spaces(run.cobol_file_name.view())) + "): status " +
+                  std::string(status.view()) + ", " + std::strerror(error),
+              file_error_status);
 }
 
 void report(Run& run, std::string_view line) {

@@ -12,8 +12,8 @@ namespace kestril {
 // Exit status of a run ended by an input/output failure on the generated source.
 inline constexpr int file_error_status = 12;
 
-// Ends the run: thrown by error_stop() and file_error_handler() only, caught
-// once where the run started.
+// Ends the run: thrown by the stops below, and by the hand-off for a run
+// that was interrupted; caught once where the run started.
 struct RunStop {
   int exit_status;
 };
@@ -33,12 +33,13 @@ void display_line(Run& run, std::initializer_list<std::string_view> operands);
 // standard error and ends the run. `error` is the system's error number.
 [[noreturn]] void file_error_handler(Run& run, int error);
 
-// Writes "kestril: ", `line` and a line end to standard error: what the run
-// did to the data files around the compile-and-run command.
+// Writes "kestril: ", `line` and a line end to standard error, after what
+// standard output holds so far: every line of kestril's own there (hints,
+// notes, what the run did to the data files) goes out through it.
 void report(Run& run, std::string_view line);
 
 // Reports `line` and ends the run with `exit_status`: the ending of a run
-// whose data files could not be made safe before or after the command.
+// whose generated source or data files failed it.
 [[noreturn]] void report_stop(Run& run, std::string_view line, int exit_status);
 
 }  // namespace kestril
