@@ -17,6 +17,8 @@ constexpr int tab_width = 8;
 constexpr int indicator_column = 7;
 constexpr int text_column = 8;
 constexpr int text_end_column = 72;
+// The program text area of a fixed-format line: columns 8-72.
+constexpr std::size_t text_area_width = text_end_column - text_column + 1;
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
@@ -138,7 +140,7 @@ void SourceText::read_fixed(const std::string& raw, SourceLine& line, bool& cont
   line.column = text_column;
   std::string area;
   if (expanded.size() >= static_cast<std::size_t>(text_column)) {
-    area = expanded.substr(text_column - 1, text_end_column - text_column + 1);
+    area = expanded.substr(text_column - 1, text_area_width);
   }
   switch (indicator) {
     case ' ':
@@ -187,8 +189,10 @@ bool SourceText::next(SourceLine& line) {
   char open_quote = blank_floating_comment(line.text, 0);
   // Lines marked "-" in column 7 continue this one: a literal left open goes
   // on after the quote that opens the continuation's text (the spaces up to
-  // column 72 are part of it); a word goes on at the continuation's first
-  // character.
+  // column 72 of the line before are part of it); a word goes on at the
+  // continuation's first character. `area_end` is where column 72 of the
+  // last line joined falls in the joined text.
+  std::size_t area_end = text_area_width;
   while (!free_format_) {
     std::string following;
     if (!take_physical(following)) break;
@@ -217,18 +221,19 @@ bool SourceText::next(SourceLine& line) {
     if (first == std::string::npos) {
       refuse_copylib_line(run_, next_line.number, "continuation line without text");
     }
-    std::string rest;
+    std::size_t rest_at = first;
     if (open_quote != 0) {
       if (next_line.text[first] != open_quote) {
         refuse_copylib_line(run_, next_line.number,
                             "continuation of a literal does not begin with its quote");
       }
-      line.text.resize(static_cast<std::size_t>(text_end_column - text_column + 1), space);
-      rest = next_line.text.substr(first + 1);
+      line.text.resize(area_end, space);
+      ++rest_at;
     } else {
       line.text = std::string(trimmed_right(line.text));
-      rest = next_line.text.substr(first);
     }
+    std::string rest = next_line.text.substr(rest_at);
+    area_end = line.text.size() + text_area_width - rest_at;
     open_quote = blank_floating_comment(rest, open_quote);
     line.text += rest;
   }

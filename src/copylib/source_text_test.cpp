@@ -76,6 +76,12 @@ const TextCase text_cases[] = {
     {"ContinuedLiteralKeepsSpacesTo72",
      "           05 A PIC X(70) VALUE 'AB\n      -    'CD'.\n",
      {"    05 A PIC X(70) VALUE 'AB" + std::string(72 - 35, ' ') + "CD'."}},
+    // Over two continuations each line's text goes on to its column 72:
+    // the second's two spaces before column 72 are part of the literal.
+    {"LiteralContinuedTwiceKeepsEachLine",
+     "           05 A VALUE \"" + std::string(72 - 23, 'A') + "\n      -    \"" +
+         std::string(70 - 12, 'B') + "\n      -    \"CC\".\n",
+     {"    05 A VALUE \"" + std::string(72 - 23, 'A') + std::string(70 - 12, 'B') + "  CC\"."}},
     // A continued word joins at the first character of its continuation.
     {"ContinuedWordJoinsAtFirstChar", "           05 A PI\n      -    C X.\n", {"    05 A PIC X."}},
     {"FreeFormatAndBack",
