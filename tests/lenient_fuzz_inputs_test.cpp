@@ -1,4 +1,5 @@
-// Inputs the lenient fuzz targets found, run through the built binary.
+// Copylibs that once made the lenient reading fail badly (found by its fuzz
+// targets and by review), run through the built binary.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,36 @@ TEST(LenientFuzzInputs, OddQuotesInALongLiteralEnd) {
   EXPECT_TRUE(outcome.exit_status == 0 || outcome.exit_status == 8)
       << outcome.exit_status << outcome.out << outcome.err;
   EXPECT_EQ(dir.exists("OUT.COB"), outcome.exit_status == 0);
+}
+
+const std::string customer_select =
+    "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+    "               ORGANIZATION IS INDEXED\n"
+    "               RECORD KEY IS CUST-ID.\n";
+
+// A word continued over 100000 lines was copied whole for each of them: a
+// run of minutes. Read once, it is refused at once, and the message shows
+// the word's beginning only.
+TEST(LenientFuzzInputs, WordContinuedOverManyLinesIsRefusedAtOnce) {
+  const TempDir dir;
+  dir.write("SEL.cpy", customer_select);
+  std::string layout =
+      "       01  CUSTOMER-RECORD.\n"
+      "           05  CUST-ID PIC X(6).\n"
+      "           05  " +
+      std::string(72 - 15, 'W') + "\n";
+  for (int i = 0; i < 100000; ++i) layout += "      -    " + std::string(72 - 11, 'W') + "\n";
+  layout += "      -    W PIC X.\n";
+  dir.write("REC.cpy", layout);
+  const Outcome outcome = run_shell(dir.path(), "timeout 20 " + shell_quote(KESTRIL_BINARY) +
+                                                    " --lenient LOAD in.txt out.dat SEL NOFD REC "
+                                                    "OUT.COB");
+  EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
+  EXPECT_NE(outcome.out.find("Error: copylib REC.cpy line 3: a word too long for columns 12-72: " +
+                             std::string(40, 'W') + "...\n"),
+            std::string::npos)
+      << outcome.out.substr(0, 400);
+  EXPECT_LT(outcome.out.size(), 1000u);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ std::string_view trimmed_right(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
+// In place, so that a line continued many times is not copied for each.
+void erase_trailing_spaces(std::string& text) { text.resize(without_trailing_spaces(text).size()); }
+
 std::string upper(std::string_view text) {
   std::string result(text);
   upper_case(result);
@@ -230,7 +233,7 @@ bool SourceText::next(SourceLine& line) {
       line.text.resize(area_end, space);
       ++rest_at;
     } else {
-      line.text = std::string(trimmed_right(line.text));
+      erase_trailing_spaces(line.text);
     }
     std::string rest = next_line.text.substr(rest_at);
     area_end = line.text.size() + text_area_width - rest_at;
@@ -238,7 +241,7 @@ bool SourceText::next(SourceLine& line) {
     line.text += rest;
   }
   if (open_quote != 0) refuse_copylib_line(run_, line.number, "literal without its closing quote");
-  line.text = std::string(trimmed_right(line.text));
+  erase_trailing_spaces(line.text);
   return true;
 }
 
@@ -252,6 +255,12 @@ bool read_all_words(Run& run, std::vector<SourceWord>& words) {
   }
   close_copylib(run);
   return numbered;
+}
+
+std::string shortened(std::string_view text) {
+  constexpr std::size_t shown = 40;
+  if (text.size() <= shown) return std::string(text);
+  return std::string(text.substr(0, shown)) + "...";
 }
 
 bool is_level_number(const SourceWord& word) {

@@ -64,6 +64,10 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
 // line of it has sequence numbers (digits in columns 1-5).
 bool read_all_words(Run& run, std::vector<SourceWord>& words);
 
+// `text` as a message shows it: its first 40 characters and "..." when it is
+// longer, so that a word continued over many lines does not fill the screen.
+std::string shortened(std::string_view text);
+
 // True when `word` is a level number: one or two digits.
 bool is_level_number(const SourceWord& word);
 

@@ -100,7 +100,8 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
     }
     const std::vector<std::string> parts = split_literal(chunk, text_room - next_start + 1);
     if (parts.empty()) {
-      refuse_copylib_line(run, source.number, "a word too long for columns 12-72: " + chunk);
+      refuse_copylib_line(run, source.number,
+                          "a word too long for columns 12-72: " + shortened(chunk));
     }
     chunks.insert(chunks.end(), parts.begin(), parts.end());
   }
