@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/binary.hpp"
 
@@ -64,6 +65,52 @@ TEST(LenientFuzzInputs, WordContinuedOverManyLinesIsRefusedAtOnce) {
       << outcome.out.substr(0, 400);
   EXPECT_LT(outcome.out.size(), 1000u);
 }
+
+struct SuppressCase {
+  const char* name;
+  std::string literal;
+  int exit_status;
+  std::string message;  // a fragment of the output
+};
+
+const SuppressCase suppress_cases[] = {
+    // As long as a line of the generated SELECT (columns 19-72): it stands
+    // whole on its own line, and cobc compiles the program.
+    {"LiteralFillingALineCompiles", "\"" + std::string(26, 'Z') + " " + std::string(25, 'Z') + "\"",
+     0, "0000001 records loaded to out.dat"},
+    // cobc takes it in the shop's copylib, but it was cut across two lines
+    // of the generated source, which cobc then refused. Now refused at once.
+    {"LiteralLongerThanALineRefused", "\"" + std::string(58, 'Z') + "\"", 8,
+     "Error: copylib SEL.cpy line 5: a word or literal longer than the 54 columns"},
+};
+
+class SuppressLiteral : public ::testing::TestWithParam<SuppressCase> {};
+
+TEST_P(SuppressLiteral, GeneratedProgramCompilesOrIsRefused) {
+  const TempDir dir;
+  dir.write("SEL.cpy",
+            "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+            "               ORGANIZATION IS INDEXED RECORD KEY IS CUST-ID\n"
+            "               ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES\n"
+            "               SUPPRESS WHEN ALL\n"
+            "           " +
+                GetParam().literal + "\n               .\n");
+  dir.write("REC.cpy",
+            "       01  CUSTOMER-RECORD.\n"
+            "           05  CUST-ID PIC X(6).\n"
+            "           05  CUST-NAME PIC X(60).\n");
+  dir.write("in.txt", "C00100SMITH\n");
+  const Outcome outcome = run_shell(
+      dir.path(),
+      "timeout 300 " + shell_quote(KESTRIL_BINARY) + " --lenient LOAD in.txt out.dat SEL NOFD REC",
+      "\n");
+  EXPECT_EQ(outcome.exit_status, GetParam().exit_status) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.out.find(GetParam().message), std::string::npos) << outcome.out;
+  EXPECT_EQ(dir.exists("out.dat"), GetParam().exit_status == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LenientFuzzInputs, SuppressLiteral, ::testing::ValuesIn(suppress_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestril::testing

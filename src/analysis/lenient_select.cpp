@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "analysis/select.hpp"
 #include "copylib/search.hpp"
 #include "copylib/source_text.hpp"
 #include "run/stop.hpp"
@@ -12,8 +13,6 @@ namespace kestril {
 namespace {
 
 constexpr std::string_view isam_file = "ISAM-FILE";
-// Key text that the writer puts on one line (columns 19-72) unbroken.
-constexpr std::size_t unbroken_room = 53;
 
 bool is_word(const SourceWord& word, std::string_view text) {
   return !word.literal && word.text == text;
@@ -115,7 +114,9 @@ void take_key_clause(Words& words, std::vector<KeyClause>& clauses, bool alterna
 }
 
 // The KEY-LINEs being made: each phrase begins a line of its own, and a
-// phrase longer than a line goes on at a word on the next.
+// phrase longer than a line goes on at a word on the next. No line is longer
+// than the writer puts on one line of the generated SELECT, so the writer
+// never breaks one: it could break only inside a word or a literal.
 class KeyLines {
  public:
   explicit KeyLines(Run& run, const KeyClause& first) : run_(run), clause_(&first) {}
@@ -123,26 +124,22 @@ class KeyLines {
   void begin_phrase() { lines_.emplace_back(); }
   void add(const SourceWord& word) { add(word.text, word.line); }
   void add(const std::string& text, int line) {
-    // The writer breaks a long line at a space: a literal holding one stands
-    // alone on a line short enough to stay whole.
-    const bool holds_space = text.find(space) != std::string::npos;
-    if (holds_space && text.size() > unbroken_room) {
+    // The compiler takes no literal joined by "&" in a key clause, so a word
+    // or literal longer than a line cannot be written.
+    if (text.size() > key_line_room) {
       refuse_copylib_line(run_, run_.lenient.select_path, line,
-                          "literal too long for a line of the generated SELECT: " + text);
+                          "a word or literal longer than the " + std::to_string(key_line_room) +
+                              " columns of a line of the generated SELECT: " + shortened(text));
     }
-    std::string& current = lines_.back();
-    if (holds_space && !current.empty()) lines_.emplace_back();
-    if (!lines_.back().empty() &&
-        lines_.back().size() + 1 + text.size() > static_cast<std::size_t>(copylib_line_width)) {
+    if (!lines_.back().empty() && lines_.back().size() + 1 + text.size() > key_line_room) {
       lines_.emplace_back();
     }
     if (!lines_.back().empty()) lines_.back().push_back(space);
     lines_.back() += text;
-    if (holds_space) lines_.emplace_back();
   }
   void write() {
     std::erase_if(lines_, [](const std::string& line) { return line.empty(); });
-    if (lines_.back().size() >= static_cast<std::size_t>(copylib_line_width)) lines_.emplace_back();
+    if (lines_.back().size() >= key_line_room) lines_.emplace_back();
     lines_.back().push_back('.');
     if (lines_.size() > static_cast<std::size_t>(line_table_lines)) {
       refuse_copylib_line(run_, run_.lenient.select_path, clause_->key.name.line,

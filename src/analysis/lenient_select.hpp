@@ -23,7 +23,8 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& words);
 // the generated indexed file: a qualifier naming the user's record or file
 // dropped, " OF ISAM-FILE" after the qualifiers kept, the DUPLICATES and
 // SUPPRESS phrases on lines of their own, and the period that ends the
-// generated SELECT entry. Needs the record layout's names
+// generated SELECT entry; no line longer than key_line_room, and a word or
+// literal longer than that refused. Needs the record layout's names
 // (scan_record_layout).
 void write_lenient_key_table(Run& run);
 

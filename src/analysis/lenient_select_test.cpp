@@ -79,8 +79,8 @@ const KeyCase key_cases[] = {
      "               ALTERNATE RECORD KEY IS CUST-NAME\n"
      "                   SUPPRESS WHEN ALL \"* *\"\n",
      {indent + "RECORD KEY IS CUST-KEY = CUST-CITY OF ISAM-FILE", indent + "CUST-ID OF ISAM-FILE",
-      indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", indent + "SUPPRESS WHEN ALL",
-      indent + "\"* *\"."}},
+      indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE",
+      indent + "SUPPRESS WHEN ALL \"* *\"."}},
     // LOCK ... ON RECORD and RECORD DELIMITER are no key clauses.
     {"RecordInOtherClauses",
      "               LOCK MODE IS MANUAL WITH LOCK ON RECORD\n"
@@ -134,6 +134,15 @@ const RefusalCase refusal_cases[] = {
      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
      "               ORGANIZATION INDEXED RECORD KEY IS CUST-ID\n",
      "Error: copylib CUSTSEL line 2: the SELECT statement has no period at its end"},
+    // Longer than a line, it could only be cut: the compiler takes no literal
+    // joined by "&" there.
+    {"LiteralLongerThanALine",
+     select_of("               RECORD KEY IS CUST-ID ALTERNATE KEY IS CUST-NAME\n"
+               "                   SUPPRESS WHEN ALL\n"
+               "               \"" +
+               std::string(53, 'Z') + "\"\n"),
+     "Error: copylib CUSTSEL line 5: a word or literal longer than the 54 columns of a line of "
+     "the generated SELECT: \"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ..."},
     {"SecondStatement",
      select_of("               RECORD KEY IS CUST-ID\n") +
          "           SELECT OTHER-FILE ASSIGN TO X.\n",

@@ -7,9 +7,6 @@
 
 namespace kestril {
 
-// Key-clause text that fits in columns 19-72 of one line.
-inline constexpr std::size_t key_line_room = 54;
-
 // Exports the data file paths, writes the generated source (KESTRILX.COB or
 // `arg_output_name`) from the template with the key lines, the FD lines, the
 // run mode and two copies of the record layout, closes it and hands it to the
