@@ -112,5 +112,33 @@ TEST_P(SuppressLiteral, GeneratedProgramCompilesOrIsRefused) {
 INSTANTIATE_TEST_SUITE_P(LenientFuzzInputs, SuppressLiteral, ::testing::ValuesIn(suppress_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A literal too long for a line of the copied layout (here one continued on
+// a second line) is split into parts joined by "&"; one followed by the
+// period of its entry or the comma before the next value was refused as a
+// word too long. cobc compiles the parts.
+class LongLayoutLiteral : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LongLayoutLiteral, IsSplitAndCompiles) {
+  const TempDir dir;
+  dir.write("SEL.cpy", customer_select);
+  dir.write("REC.cpy",
+            "       01  CUSTOMER-RECORD.\n"
+            "           05  CUST-ID PIC X(6).\n"
+            "           05  CUST-TEXT PIC X(80).\n"
+            "               88  CUST-TEXT-SET VALUE \"" +
+                std::string(72 - 40, 'T') + "\n      -    \"" + std::string(20, 'U') + "\"" +
+                GetParam() + "\n");
+  dir.write("in.txt", "C00100\n");
+  const Outcome outcome = run_shell(
+      dir.path(),
+      "timeout 300 " + shell_quote(KESTRIL_BINARY) + " --lenient LOAD in.txt out.dat SEL NOFD REC",
+      "\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.out.find("0000001 records loaded to out.dat"), std::string::npos)
+      << outcome.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LenientFuzzInputs, LongLayoutLiteral, ::testing::Values(".", ", \"X\"."));
+
 }  // namespace
 }  // namespace kestril::testing

@@ -98,11 +98,20 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
       chunks.push_back(chunk);
       continue;
     }
-    const std::vector<std::string> parts = split_literal(chunk, text_room - next_start + 1);
+    // A literal that ends an entry or stands before the next value keeps
+    // its period or comma, after its last part.
+    std::string literal = chunk;
+    std::string after;
+    if (literal.size() > 1 && (literal.back() == '.' || literal.back() == ',')) {
+      after.push_back(literal.back());
+      literal.pop_back();
+    }
+    std::vector<std::string> parts = split_literal(literal, text_room - next_start + 1);
     if (parts.empty()) {
       refuse_copylib_line(run, source.number,
                           "a word too long for columns 12-72: " + shortened(chunk));
     }
+    parts.back() += after;
     chunks.insert(chunks.end(), parts.begin(), parts.end());
   }
   std::string line(start - 1, space);
