@@ -168,26 +168,48 @@ INSTANTIATE_TEST_SUITE_P(Lenient, SelectRefusal, ::testing::ValuesIn(refusal_cas
 namespace kestril {
 namespace {
 
-// With --lenient, COBCPY is a list of directories searched in order.
+// With --lenient, COBCPY is a list of directories searched in order, each
+// taken whole, spaces too.
 TEST(LenientSearch, CobcpyIsAListOfDirectories) {
   FakePlatform platform;
-  platform.environment["COBCPY"] = "/first::/second";
-  platform.files["/second/CUSTSEL"] = select_of("               RECORD KEY IS CUST-ID\n");
+  platform.environment["COBCPY"] = "/first::/my dir";
+  platform.files["/my dir/CUSTSEL"] = select_of("               RECORD KEY IS CUST-ID\n");
   platform.files["CUSTREC"] = layout;
   const int status = run_kestril(
       platform, {"--lenient", "LOAD", "c.txt", "c.dat", "CUSTSEL", "NOFD", "CUSTREC", "OUT.COB"});
   ASSERT_EQ(status, 0) << platform.output;
   const auto& opened = platform.opened_for_input;
   const auto first = std::find(opened.begin(), opened.end(), "/first/CUSTSEL.cpy");
-  const auto second = std::find(opened.begin(), opened.end(), "/second/CUSTSEL");
+  const auto second = std::find(opened.begin(), opened.end(), "/my dir/CUSTSEL");
   EXPECT_NE(first, opened.end());
   EXPECT_LT(first, second);
   // The default reading takes the whole value as one directory.
   FakePlatform standard;
   standard.environment["COBCPY"] = "/first::/second";
-  standard.files["/second/CUSTSEL"] = platform.files["/second/CUSTSEL"];
+  standard.files["/second/CUSTSEL"] = platform.files["/my dir/CUSTSEL"];
+  standard.files["CUSTREC"] = layout;
   EXPECT_EQ(run_kestril(standard, {"LOAD", "c.txt", "c.dat", "CUSTSEL", "NOFD", "CUSTREC", "O"}),
             8);
+  EXPECT_NE(standard.output.find("Error: copylib file not found! CUSTSEL"), std::string::npos)
+      << standard.output;
+  EXPECT_NE(std::find(standard.opened_for_input.begin(), standard.opened_for_input.end(),
+                      "/first::/second/CUSTSEL"),
+            standard.opened_for_input.end());
+}
+
+// A directory that makes a path too long for the copylib's path is refused,
+// not cut to another path.
+TEST(LenientSearch, CobcpyDirectoryTooLongIsRefused) {
+  FakePlatform platform;
+  const std::string directory = "/" + std::string(69, 'd');
+  platform.environment["COBCPY"] = directory;
+  platform.files["CUSTREC"] = layout;
+  EXPECT_EQ(run_kestril(platform, {"--lenient", "LOAD", "c.txt", "c.dat", "CUSTSEL", "NOFD",
+                                   "CUSTREC", "OUT.COB"}),
+            8);
+  EXPECT_EQ(platform.output,
+            testing::banner() + testing::framed({"Error: copylib path longer than 75 characters! " +
+                                                 directory + "/CUSTSEL"}));
 }
 
 }  // namespace

@@ -17,6 +17,26 @@ void build_place(Run& run, const Field80& directory) {
               {{directory.view(), " "}, {"\\", " "}, {run.copylib_name.view(), " "}});
 }
 
+// The longest path of a place that the extension trials can still lengthen:
+// each puts its extension in the five spaces after the path.
+constexpr std::size_t longest_place = Field80::width - 5;
+
+// The lenient reading's place in a COBCPY directory: the whole directory, as
+// the compiler takes it, the system's separator and the name up to its first
+// space. A path too long for COPYLIB-PATH is refused: cut, it would name
+// another file.
+void build_lenient_place(Run& run, std::string_view directory) {
+  const std::string_view name = run.copylib_name.view();
+  const std::string path = std::string(directory) + (is_linux(run) ? "/" : "\\") +
+                           std::string(name.substr(0, name.find(space)));
+  if (path.size() > longest_place) {
+    error_stop(run, {"Error: copylib path longer than " + std::to_string(longest_place) +
+                     " characters! " + path});
+  }
+  fill(run.copylib_path.span(), space);
+  move(path, run.copylib_path.span());
+}
+
 struct ExtensionTrial {
   bool linux_only;
   bool every_occurrence;
@@ -72,7 +92,7 @@ void locate_copylib(Run& run) {
   if (opened(run)) return;
   if (run.reading == Reading::lenient && !run.cobcpy_directories.empty()) {
     for (const std::string& directory : run.cobcpy_directories) {
-      build_place(run, Field80(directory));
+      build_lenient_place(run, directory);
       try_place(run, 1);
       if (opened(run)) return;
     }

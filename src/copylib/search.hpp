@@ -17,7 +17,9 @@ void locate_copylib(Run& run);
 void try_open_copylib(Run& run);
 
 // The lenient reading's COBCPY: a list of directories separated by ":" on
-// LINUX and by ";" elsewhere, searched in order; empty entries are passed over.
+// LINUX and by ";" elsewhere, searched in order; empty entries are passed
+// over. Each is taken whole, spaces too; a path it makes longer than
+// COPYLIB-PATH holds with an extension ends the run with an error.
 void take_copylib_directories(Run& run, std::string_view cobcpy);
 
 // Ends the run with the not-found error for `name` and the status of the
