@@ -10,9 +10,10 @@
 namespace kestril {
 namespace {
 
-// A line may be long in free format; past this many bytes the compiler would
-// not take it either.
-constexpr std::size_t source_line_limit = 4096;
+// The compiler cuts a line off after column 512, tabs expanded (with a
+// warning): the text past it is no program text. No more bytes than that
+// are kept of a line, since each fills a column at least.
+constexpr std::size_t source_line_limit = 512;
 constexpr int tab_width = 8;
 constexpr int indicator_column = 7;
 constexpr int text_column = 8;
@@ -168,7 +169,8 @@ void SourceText::read_fixed(const std::string& raw, SourceLine& line, bool& cont
 }
 
 void SourceText::read_free(const std::string& raw, SourceLine& line) {
-  const std::string expanded = expand_tabs(raw);
+  std::string expanded = expand_tabs(raw);
+  if (expanded.size() > source_line_limit) expanded.resize(source_line_limit);
   line.column = 1;
   if (directive(line, expanded)) return;
   line.text = expanded;

@@ -88,6 +88,11 @@ const TextCase text_cases[] = {
      "       >>SOURCE FORMAT IS FREE\n05 A PIC X. *> free\n>>SOURCE FIXED\n           05 B PIC "
      "X.\n",
      {"05 A PIC X.", "    05 B PIC X."}},
+    // The compiler cuts a line off after column 512, tabs expanded: 63 tabs
+    // take columns 1-504.
+    {"FreeFormatLineCutAfterColumn512",
+     "       >>SOURCE FORMAT FREE\n" + std::string(63, '\t') + "05 A PIC X.\n",
+     {std::string(504, ' ') + "05 A PIC"}},
     {"BlankLinesAreLinesWithoutText", "\n           05 A PIC X.\n", {"", "    05 A PIC X."}},
 };
 
