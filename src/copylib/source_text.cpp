@@ -37,11 +37,6 @@ std::string expand_tabs(std::string_view raw) {
   return expanded;
 }
 
-std::string_view trimmed_right(std::string_view text) {
-  const auto last = text.find_last_not_of(space);
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 // In place, so that a line continued many times is not copied for each.
 void erase_trailing_spaces(std::string& text) { text.resize(without_trailing_spaces(text).size()); }
 
@@ -129,8 +124,9 @@ bool SourceText::directive(SourceLine& line, std::string_view text) {
       return true;
     }
   }
-  refuse_copylib_line(run_, line.number,
-                      "compiler directive not taken: " + std::string(trimmed_right(text)));
+  refuse_copylib_line(
+      run_, line.number,
+      "compiler directive not taken: " + std::string(without_trailing_spaces(text)));
 }
 
 void SourceText::read_fixed(const std::string& raw, SourceLine& line, bool& continuation) {
