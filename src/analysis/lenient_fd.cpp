@@ -1,7 +1,6 @@
 #include "analysis/lenient_fd.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "copylib/search.hpp"
 #include "copylib/source_text.hpp"
@@ -14,11 +13,6 @@ namespace {
 constexpr int fd_text_room = 65;
 // Where a clause begins when the clauses are laid out afresh: column 12.
 constexpr int fd_clause_position = 5;
-
-bool is_any(const SourceWord& word, std::initializer_list<std::string_view> texts) {
-  return !word.literal && std::any_of(texts.begin(), texts.end(),
-                                      [&word](std::string_view text) { return word.text == text; });
-}
 
 // Words that begin a clause of an FD entry.
 bool begins_fd_clause(const SourceWord& word) {

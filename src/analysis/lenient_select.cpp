@@ -14,15 +14,6 @@ namespace {
 
 constexpr std::string_view isam_file = "ISAM-FILE";
 
-bool is_word(const SourceWord& word, std::string_view text) {
-  return !word.literal && word.text == text;
-}
-
-bool is_any(const SourceWord& word, std::initializer_list<std::string_view> texts) {
-  return std::any_of(texts.begin(), texts.end(),
-                     [&word](std::string_view text) { return is_word(word, text); });
-}
-
 // Words that begin a clause of the SELECT statement, or end it: none of them
 // can be a data name.
 bool begins_clause(const SourceWord& word) {
@@ -218,11 +209,11 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
       words.take();
       break;
     }
-    if (is_word(word, "INDEXED")) indexed = true;
+    if (is_any(word, {"INDEXED"})) indexed = true;
     // RECORD opens the record key, except in RECORD DELIMITER and in
     // LOCK MODE ... WITH LOCK ON RECORD.
-    const bool record_key = is_word(word, "RECORD") && !after_on && !words.next_is({"DELIMITER"});
-    if (record_key || is_word(word, "ALTERNATE")) {
+    const bool record_key = is_any(word, {"RECORD"}) && !after_on && !words.next_is({"DELIMITER"});
+    if (record_key || is_any(word, {"ALTERNATE"})) {
       if (record_key && std::any_of(clauses.begin(), clauses.end(), [](const KeyClause& clause) {
             return clause.opening.front() == "RECORD";
           })) {
@@ -232,7 +223,7 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
       after_on = false;
       continue;
     }
-    after_on = is_word(word, "ON");
+    after_on = is_any(word, {"ON"});
     words.take();
   }
   if (!words.at_end()) {

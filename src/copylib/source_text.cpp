@@ -1,5 +1,6 @@
 #include "copylib/source_text.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -259,6 +260,11 @@ std::string shortened(std::string_view text) {
   constexpr std::size_t shown = 40;
   if (text.size() <= shown) return std::string(text);
   return std::string(text.substr(0, shown)) + "...";
+}
+
+bool is_any(const SourceWord& word, std::initializer_list<std::string_view> texts) {
+  return !word.literal && std::any_of(texts.begin(), texts.end(),
+                                      [&word](std::string_view text) { return word.text == text; });
 }
 
 bool is_level_number(const SourceWord& word) {

@@ -9,6 +9,7 @@
 // time: memory stays flat whatever the copylib's length.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,9 @@ bool read_all_words(Run& run, std::vector<SourceWord>& words);
 // `text` as a message shows it: its first 40 characters and "..." when it is
 // longer, so that a word continued over many lines does not fill the screen.
 std::string shortened(std::string_view text);
+
+// True when `word` is a COBOL word (not a literal) and one of `texts`.
+bool is_any(const SourceWord& word, std::initializer_list<std::string_view> texts);
 
 // True when `word` is a level number: one or two digits.
 bool is_level_number(const SourceWord& word);
