@@ -164,19 +164,24 @@ void analyze_fd_lenient(Run& run) {
   take_fd_clauses(run, words);
 }
 
+std::size_t depending_field(const std::vector<SourceWord>& words, std::size_t at) {
+  if (at >= words.size() || !is_any(words[at], {"DEPENDING"})) return words.size();
+  std::size_t field = at + 1;
+  if (field < words.size() && is_any(words[field], {"ON"})) ++field;
+  return std::min(field, words.size());
+}
+
 void check_fd_depending(Run& run) {
   std::vector<SourceWord>& words = run.lenient.fd_words;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (!is_any(words[i], {"DEPENDING"})) continue;
-    std::size_t end = i + 1;
-    if (end < words.size() && is_any(words[end], {"ON"})) ++end;
-    if (end >= words.size() || words[end].literal || begins_fd_clause(words[end])) {
+    const std::size_t field_at = depending_field(words, i);
+    if (field_at >= words.size() || words[field_at].literal || begins_fd_clause(words[field_at])) {
       refuse_copylib_line(run, run.lenient.fd_path, words[i].line,
                           "DEPENDING ON without the field's name");
     }
-    const std::size_t field_at = end;
     const SourceWord field = words[field_at];
-    ++end;
+    std::size_t end = field_at + 1;
     while (end + 1 < words.size() && is_any(words[end], {"OF", "IN"})) end += 2;
     if (run.lenient.layout_names.count(field.text) != 0) {
       // The generated program qualifies the field by its own file.
@@ -199,15 +204,13 @@ void check_fd_depending(Run& run) {
 std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) {
   std::vector<Placed> placed;
   const std::vector<SourceWord>& words = run.lenient.fd_words;
+  std::size_t field = words.size();
   for (std::size_t i = 0; i < words.size(); ++i) {
     placed.push_back({words[i].text, words[i].line, words[i].column});
+    if (is_any(words[i], {"DEPENDING"})) field = depending_field(words, i);
     // The DEPENDING ON field stands under both generated records: it is
     // qualified by the file whose FD this is.
-    const bool field =
-        i > 0 && !words[i].literal &&
-        (is_any(words[i - 1], {"DEPENDING"}) ||
-         (is_any(words[i - 1], {"ON"}) && i > 1 && is_any(words[i - 2], {"DEPENDING"})));
-    if (field && !is_any(words[i], {"ON"})) {
+    if (i == field && !words[i].literal) {
       placed.push_back({"OF", 0, 0});
       placed.push_back({std::string(file_name), 0, 0});
     }

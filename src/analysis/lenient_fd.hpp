@@ -21,6 +21,11 @@ void analyze_fd_lenient(Run& run);
 // The FD clauses of `words` (the FD copylib's words) into `run.lenient.fd_words`.
 void take_fd_clauses(Run& run, const std::vector<SourceWord>& words);
 
+// Where the field that a DEPENDING [ON] at `at` of `words` names stands: the
+// word after DEPENDING, or after its ON; `words.size()` when the word at `at`
+// is no DEPENDING or no word follows.
+std::size_t depending_field(const std::vector<SourceWord>& words, std::size_t at);
+
 // Drops a DEPENDING ON whose field is not in the record layout, with a note
 // on standard error. Needs the record layout's names (scan_record_layout).
 void check_fd_depending(Run& run);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analysis/lenient_fd.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "copylib/source_text.hpp"
@@ -52,9 +53,8 @@ std::set<std::string> names_referred_to(const Run& run) {
     for (const QualifiedName& part : clause.split_parts) add(part);
   }
   const std::vector<SourceWord>& fd = run.lenient.fd_words;
-  for (std::size_t i = 0; i + 1 < fd.size(); ++i) {
-    if (fd[i].literal || fd[i].text != "DEPENDING") continue;
-    const std::size_t field = fd[i + 1].text == "ON" ? i + 2 : i + 1;
+  for (std::size_t i = 0; i < fd.size(); ++i) {
+    const std::size_t field = depending_field(fd, i);
     if (field < fd.size()) names.insert(fd[field].text);
   }
   return names;
