@@ -86,12 +86,10 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
     }
     ++next;
   }
-  bool ended = false;
   while (next < words.size()) {
     const SourceWord& word = words[next];
     if (word.text == ".") {
       ++next;
-      ended = true;
       break;
     }
     // A record description whose FD entry has no period before it: 01 or 1
@@ -141,7 +139,6 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
   }
   // Without a period the entry ends where the shop program's text after the
   // COPY ends it; the generated program ends it itself.
-  static_cast<void>(ended);
   if (next < words.size()) {
     note(run, path, words[next].line,
          "the record description after the FD entry is not used; the record layout copylib "
