@@ -72,8 +72,7 @@ bool fits(const std::vector<std::string>& lines) {
          });
 }
 
-}  // namespace
-
+// The FD clauses of `words` (the FD copylib's words) into `run.lenient.fd_words`.
 void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
   const std::string& path = run.lenient.fd_path;
   std::vector<SourceWord>& kept = run.lenient.fd_words;
@@ -145,6 +144,8 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
          "gives the record");
   }
 }
+
+}  // namespace
 
 void analyze_fd_lenient(Run& run) {
   fill(run.fd_table.span(), space);

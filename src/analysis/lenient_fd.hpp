@@ -18,9 +18,6 @@ namespace kestril {
 // note on standard error.
 void analyze_fd_lenient(Run& run);
 
-// The FD clauses of `words` (the FD copylib's words) into `run.lenient.fd_words`.
-void take_fd_clauses(Run& run, const std::vector<SourceWord>& words);
-
 // Where the field that a DEPENDING [ON] at `at` of `words` names stands: the
 // word after DEPENDING, or after its ON; `words.size()` when the word at `at`
 // is no DEPENDING or no word follows.

@@ -182,8 +182,8 @@ void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
   lines.add(std::string(isam_file), name.name.line);
 }
 
-}  // namespace
-
+// The key clauses of the statement `statement` (SELECT to its period) into
+// `run.lenient.key_clauses`; refuses what cannot be taken.
 void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
   Words words(run, statement);
   std::vector<KeyClause>& clauses = run.lenient.key_clauses;
@@ -236,6 +236,8 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
     refuse_copylib_line(run, period_line, "the SELECT statement has no RECORD KEY clause");
   }
 }
+
+}  // namespace
 
 void analyze_select_lenient(Run& run) {
   run.copylib_name = run.arg_select_copylib;

@@ -3,9 +3,6 @@
 // clauses in every form the compiler takes.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "run/run.hpp"
 
 namespace kestril {
@@ -14,10 +11,6 @@ namespace kestril {
 // reads it, refuses a statement that is not for an indexed file or has no
 // RECORD KEY, and keeps its key clauses in `lenient.key_clauses`.
 void analyze_select_lenient(Run& run);
-
-// The key clauses of the statement `words` (SELECT to its period) into
-// `run.lenient.key_clauses`; refuses what cannot be taken.
-void take_key_clauses(Run& run, const std::vector<SourceWord>& words);
 
 // Writes the key clauses kept into `key_table`, each written well formed for
 // the generated indexed file: a qualifier naming the user's record or file

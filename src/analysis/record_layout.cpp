@@ -1,5 +1,7 @@
 #include "analysis/record_layout.hpp"
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "analysis/lenient_fd.hpp"
@@ -14,6 +16,31 @@ namespace {
 constexpr int last_column_moved = 65;
 
 int level_of(const SourceWord& word) { return std::stoi(word.text); }
+
+// True when the first record's 01 entry is itself an item (an elementary
+// 01): no entry of level 2 to 49 follows it.
+bool is_elementary_record(const LayoutEntries& entries) {
+  return entries.next_level() < 2 || entries.next_level() > 49;
+}
+
+// The names of the layout that the kept key and FD clauses refer to.
+std::set<std::string> names_referred_to(const Run& run) {
+  std::set<std::string> names;
+  const auto add = [&names](const QualifiedName& name) {
+    names.insert(name.name.text);
+    for (const SourceWord& qualifier : name.qualifiers) names.insert(qualifier.text);
+  };
+  for (const KeyClause& clause : run.lenient.key_clauses) {
+    add(clause.key);
+    for (const QualifiedName& part : clause.split_parts) add(part);
+  }
+  const std::vector<SourceWord>& fd = run.lenient.fd_words;
+  for (std::size_t i = 0; i < fd.size(); ++i) {
+    const std::size_t field = depending_field(fd, i);
+    if (field < fd.size()) names.insert(fd[field].text);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -40,24 +67,6 @@ LayoutEntries::Part LayoutEntries::take(const SourceWord& word) {
       return Part::after;
   }
   return part_;
-}
-
-std::set<std::string> names_referred_to(const Run& run) {
-  std::set<std::string> names;
-  const auto add = [&names](const QualifiedName& name) {
-    names.insert(name.name.text);
-    for (const SourceWord& qualifier : name.qualifiers) names.insert(qualifier.text);
-  };
-  for (const KeyClause& clause : run.lenient.key_clauses) {
-    add(clause.key);
-    for (const QualifiedName& part : clause.split_parts) add(part);
-  }
-  const std::vector<SourceWord>& fd = run.lenient.fd_words;
-  for (std::size_t i = 0; i < fd.size(); ++i) {
-    const std::size_t field = depending_field(fd, i);
-    if (field < fd.size()) names.insert(fd[field].text);
-  }
-  return names;
 }
 
 void scan_record_layout(Run& run) {

@@ -4,7 +4,6 @@
 // finds what the key and FD clauses need of it.
 #pragma once
 
-#include <set>
 #include <string>
 
 #include "run/run.hpp"
@@ -29,20 +28,11 @@ class LayoutEntries {
   int next_level_ = 0;
 };
 
-// True when the first record's 01 entry is itself an item (an elementary
-// 01): no entry of level 2 to 49 follows it.
-inline bool is_elementary_record(const LayoutEntries& entries) {
-  return entries.next_level() < 2 || entries.next_level() > 49;
-}
-
 // Reads the record layout copylib at `arg_record_copylib` once, as the
 // compiler reads it, and leaves in `lenient` its first record's name,
 // whether that record is elementary, which of the names the key and FD
 // clauses use are names of the layout, and the columns its lines move.
 // Holds only those names, whatever the layout's length.
 void scan_record_layout(Run& run);
-
-// The names of the layout that the kept key and FD clauses refer to.
-std::set<std::string> names_referred_to(const Run& run);
 
 }  // namespace kestril

@@ -58,16 +58,9 @@ void open_and_note(Run& run) {
       {-1, std::string(without_trailing_spaces(run.copylib_path.view())), run.file_status_code});
 }
 
-// Marks the trials just made as those of `place`.
-void try_place(Run& run, int place) {
-  try_open_copylib(run);
-  for (CopylibTrial& trial : run.copylib_trials) {
-    if (trial.place < 0) trial.place = place;
-  }
-}
-
-}  // namespace
-
+// Tries the place in `copylib_path` with each extension in turn. On return
+// `file_status_code` is the status of the last open; when it is "00" the file
+// is open and `copylib_path` holds the form that opened.
 void try_open_copylib(Run& run) {
   if (is_linux(run)) replace_all(run.copylib_path.span(), "\\", "/");
   open_and_note(run);
@@ -83,6 +76,16 @@ void try_open_copylib(Run& run) {
     if (opened(run)) return;
   }
 }
+
+// Marks the trials just made as those of `place`.
+void try_place(Run& run, int place) {
+  try_open_copylib(run);
+  for (CopylibTrial& trial : run.copylib_trials) {
+    if (trial.place < 0) trial.place = place;
+  }
+}
+
+}  // namespace
 
 void locate_copylib(Run& run) {
   run.numbered_flag = flag_clear;

@@ -11,11 +11,6 @@ namespace kestril {
 // `copylib_path`, or ends the run with the not-found error.
 void locate_copylib(Run& run);
 
-// Tries the place in `copylib_path` with each extension in turn. On return
-// `file_status_code` is the status of the last open; when it is "00" the file
-// is open and `copylib_path` holds the form that opened.
-void try_open_copylib(Run& run);
-
 // The lenient reading's COBCPY: a list of directories separated by ":" on
 // LINUX and by ";" elsewhere, searched in order; empty entries are passed
 // over. Each is taken whole, spaces too; a path it makes longer than
