@@ -120,16 +120,12 @@ const Style styles[] = {
      "Error: SELECT statement is not for indexed file!"},
 };
 
-std::string without_trailing_spaces(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
-// The non-empty lines of a text file, without trailing spaces.
-std::vector<std::string> records_of(const std::string& text) {
+// The non-empty lines of a text file, without trailing spaces: its records
+// as a LOAD takes them (blank lines skipped) or a DUMP writes them.
+std::vector<std::string> nonblank_records_of(const std::string& text) {
   std::vector<std::string> records;
   for (const std::string& line : split_lines(text)) {
-    if (!line.empty()) records.push_back(without_trailing_spaces(line));
+    if (!line.empty()) records.push_back(trimmed(line));
   }
   return records;
 }
@@ -205,8 +201,8 @@ TEST_P(Shop, ProgramCompiles) {
 // The lenient jobs keep every record, in key order.
 TEST_P(Shop, JobsKeepRecordsInKeyOrder) {
   const Style& style = GetParam();
-  const std::vector<std::string> loaded = records_of(dir_.read("data.txt"));
-  const std::vector<std::string> appended = records_of(dir_.read("more.txt"));
+  const std::vector<std::string> loaded = nonblank_records_of(dir_.read("data.txt"));
+  const std::vector<std::string> appended = nonblank_records_of(dir_.read("more.txt"));
   ASSERT_FALSE(loaded.empty());
   ASSERT_FALSE(appended.empty());
 
@@ -222,7 +218,8 @@ TEST_P(Shop, JobsKeepRecordsInKeyOrder) {
 
   outcome = kestril({"--lenient"}, "DUMP", "file.dat", "first-dump.txt");
   expect_job(outcome, loaded.size(), "written to");
-  EXPECT_EQ(records_of(dir_.read("first-dump.txt")), in_key_order(loaded, style.primary_key));
+  EXPECT_EQ(nonblank_records_of(dir_.read("first-dump.txt")),
+            in_key_order(loaded, style.primary_key));
 
   outcome = kestril({"--lenient"}, "APPEND", "more.txt", "file.dat");
   expect_job(outcome, appended.size(), "loaded to");
@@ -231,7 +228,8 @@ TEST_P(Shop, JobsKeepRecordsInKeyOrder) {
   std::vector<std::string> all = loaded;
   all.insert(all.end(), appended.begin(), appended.end());
   expect_job(outcome, all.size(), "written to");
-  EXPECT_EQ(records_of(dir_.read("second-dump.txt")), in_key_order(all, style.primary_key));
+  EXPECT_EQ(nonblank_records_of(dir_.read("second-dump.txt")),
+            in_key_order(all, style.primary_key));
 }
 
 // `source` without the comment lines copied from a layout: those between a

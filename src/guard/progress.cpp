@@ -28,8 +28,13 @@ double per_second(double amount, double seconds) { return seconds > 0 ? amount /
 
 constexpr std::string_view clear_to_end_of_line = "\x1b[K";
 
-// How long before the expected end of the copy the line is taken away.
+// How long before the expected end of the copy the line is taken away, at
+// the rate the copy goes now; it comes back only once the end is twice as
+// far again (a LOAD whose alternate key has many duplicates slows down as it
+// goes, so that its end was nearer by the earlier rate than it is).
 constexpr double end_margin_seconds = 0.5;
+// How far back the rate the copy goes now is measured.
+constexpr auto recent_window = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -77,7 +82,7 @@ void ProgressLine::update(int process_group, std::optional<std::int64_t> written
     done = run_.platform.read_position(process_group, text_path_);
     whole = text_size_;
     // The text file is closed only at the end of the copy.
-    if (!done && shown_) return finish();
+    if (!done && first_seen_) return finish();
   }
   if (!done) return;
   const auto now = std::chrono::steady_clock::now();
@@ -85,16 +90,21 @@ void ProgressLine::update(int process_group, std::optional<std::int64_t> written
     first_seen_ = now;
     first_done_ = *done;
   }
+  recent_.push_back({now, *done});
+  while (recent_.size() > 2 && now - recent_[1].at >= recent_window) recent_.pop_front();
   const double seconds = std::chrono::duration<double>(now - *first_seen_).count();
-  if (seconds <= 0) return;  // the first look gives no rate yet
-  const double rate =
-      per_second(static_cast<double>(*done - std::min(*done, first_done_)), seconds);
-  // The end is near when what is left takes less than a few looks at this
-  // rate: the line goes now, so that the program's closing lines come on a
-  // clean line.
-  if (whole &&
-      (*done >= *whole || static_cast<double>(*whole - *done) < rate * end_margin_seconds)) {
-    return finish();
+  const double recent_seconds = std::chrono::duration<double>(now - recent_.front().at).count();
+  if (seconds <= 0 || recent_seconds <= 0) return;  // the first look gives no rate yet
+  if (whole) {
+    if (*done >= *whole) return finish();
+    // The end is near when what is left takes less than a few looks at the
+    // rate of now: the line goes, so that the program's closing lines come
+    // on a clean line.
+    const double recent_rate = per_second(
+        static_cast<double>(*done - std::min(*done, recent_.front().done)), recent_seconds);
+    const double left = static_cast<double>(*whole - *done);
+    if (left < recent_rate * end_margin_seconds) return hide();
+    if (!shown_ && hidden_near_end_ && left < recent_rate * 2 * end_margin_seconds) return;
   }
   show(dump_ ? writing_progress(*done, whole, seconds) : reading_progress(*done, *whole, seconds));
 }
@@ -104,6 +114,13 @@ void ProgressLine::show(const std::string& text) {
   last_text_ = text;
   shown_ = true;
   run_.platform.write_error("\r" + text + std::string(clear_to_end_of_line) + "\r");
+}
+
+void ProgressLine::hide() {
+  if (shown_) run_.platform.write_error("\r" + std::string(clear_to_end_of_line));
+  shown_ = false;
+  last_text_.clear();
+  hidden_near_end_ = true;
 }
 
 void ProgressLine::finish() {

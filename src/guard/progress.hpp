@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,18 +49,28 @@ class ProgressLine {
 
  private:
   void show(const std::string& text);
+  // Clears the line if it is shown; it may be shown again.
+  void hide();
 
   Run& run_;
   bool active_ = false;
   bool dump_ = false;
   bool shown_ = false;
+  bool hidden_near_end_ = false;  // taken away once, as the end seemed near
   std::string text_path_;
   std::optional<std::uint64_t> text_size_;
   std::string last_text_;
   // When the copy was first seen under way, and how far it was then: the
-  // rate counts from there, not from the start of the compile.
+  // rate shown counts from there, not from the start of the compile.
   std::optional<std::chrono::steady_clock::time_point> first_seen_;
   std::uint64_t first_done_ = 0;
+  // The looks of about the last second, the oldest first: the rate at which
+  // the copy goes now, which tells how near its end is.
+  struct Look {
+    std::chrono::steady_clock::time_point at;
+    std::uint64_t done;
+  };
+  std::deque<Look> recent_;
 };
 
 }  // namespace kestril

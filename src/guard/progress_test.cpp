@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/fake_platform.hpp"
 
@@ -70,6 +72,22 @@ TEST(Progress, LoadLineComesOnceTheFileIsOpenAndGoesWhenItIsClosed) {
   EXPECT_TRUE(shown.ends_with(clear)) << shown;
   line.finish();  // the command's end clears nothing more
   EXPECT_EQ(shown.find(clear), shown.size() - clear.size());
+}
+
+// A copy that slows down as it goes (a LOAD whose alternate key has many
+// duplicates): its end seems near at its first rate, so the line waits, and
+// it comes once the rate of the last second shows the end is far.
+TEST(Progress, LineComesOnceASlowingCopyShowsItsEndIsFar) {
+  Load load(true);
+  std::vector<std::optional<std::uint64_t>> looks = {0, 4'000'000, 8'000'000};
+  for (std::uint64_t i = 1; i <= 70; ++i) looks.push_back(8'000'000 + i * 1000);
+  load.platform.read_position_looks = looks;
+  ProgressLine line(load.run);
+  load.look(line, 3);
+  EXPECT_EQ(load.platform.error_output, "");
+  load.look(line, 70);  // 1.4 seconds or more, at 1000 bytes a look
+  EXPECT_NE(load.platform.error_output.find(" of 10.0 MB (80%), "), std::string::npos)
+      << load.platform.error_output;
 }
 
 TEST(Progress, LineGoesAtThePromptAndShowsNothingAfter) {
