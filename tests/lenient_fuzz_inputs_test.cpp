@@ -76,17 +76,17 @@ struct SuppressCase {
 const SuppressCase suppress_cases[] = {
     // As long as a line of the generated SELECT (columns 19-72): it stands
     // whole on its own line, and cobc compiles the program.
-    {"LiteralFillingALineCompiles", "\"" + std::string(26, 'Z') + " " + std::string(25, 'Z') + "\"",
+    {"FillsALine", "\"" + std::string(26, 'Z') + " " + std::string(25, 'Z') + "\"",
      0, "0000001 records loaded to out.dat"},
     // cobc takes it in the shop's copylib, but it was cut across two lines
     // of the generated source, which cobc then refused. Now refused at once.
-    {"LiteralLongerThanALineRefused", "\"" + std::string(58, 'Z') + "\"", 8,
+    {"LongerThanALine", "\"" + std::string(58, 'Z') + "\"", 8,
      "Error: copylib SEL.cpy line 5: a word or literal longer than the 54 columns"},
 };
 
 class SuppressLiteral : public ::testing::TestWithParam<SuppressCase> {};
 
-TEST_P(SuppressLiteral, GeneratedProgramCompilesOrIsRefused) {
+TEST_P(SuppressLiteral, CompilesOrIsRefused) {
   const TempDir dir;
   dir.write("SEL.cpy",
             "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
