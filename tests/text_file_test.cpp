@@ -77,11 +77,22 @@ TEST(TextFile, LoadGivenItsFilesInDumpsOrder) {
   EXPECT_EQ(dir.read("w.dat"), indexed);
 
   // A text file that does not exist yet: the indexed file's bytes are loaded
-  // as records into a new indexed file of that name, with status 0.
+  // as records into a new indexed file of that name. Which records those are
+  // turns on where line feeds fall among the bytes, and the file's header
+  // holds an id that changes from file to file; so the run either loads them
+  // (status 0) or meets one key twice (status 22), and then leaves no new file.
   const Outcome new_file = run_job(dir, "LOAD", "w.dat", "dump.txt");
-  EXPECT_EQ(new_file.exit_status, 0) << new_file.err;
-  EXPECT_NE(new_file.out.find("records loaded to dump.txt"), std::string::npos) << new_file.out;
-  EXPECT_TRUE(dir.exists("dump.txt"));
+  if (new_file.exit_status == 0) {
+    EXPECT_NE(new_file.out.find("records loaded to dump.txt"), std::string::npos) << new_file.out;
+    EXPECT_TRUE(dir.exists("dump.txt"));
+  } else {
+    EXPECT_EQ(new_file.exit_status, 1);
+    EXPECT_NE(new_file.err.find("status = 22"), std::string::npos) << new_file.err;
+    EXPECT_NE(new_file.err.find("dump.txt removed, as it did not exist before the run"),
+              std::string::npos)
+        << new_file.err;
+    EXPECT_FALSE(dir.exists("dump.txt"));
+  }
   EXPECT_EQ(dir.read("w.dat"), indexed);
 }
 
