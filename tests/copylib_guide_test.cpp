@@ -1,6 +1,6 @@
-// The examples of the README's section "Writing copylibs that KESTRIL reads
-// right", run through the built binary exactly as the README shows them.
-// The copylibs live in docs/guide/, and the README quotes each of them whole.
+// The examples of the guide "Writing copylibs that KESTRIL reads
+// right" (docs/copylib-guide.md), run through the built binary exactly as it shows them.
+// The copylibs live in docs/guide/, and the guide quotes each of them whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -154,10 +154,10 @@ TEST(CopylibGuide, OnlyTheRecommendedCopylibsCompile) {
   }
 }
 
-// The README shows every guide copylib whole, in a block of its own.
-TEST(CopylibGuide, ReadmeQuotesEachCopylibVerbatim) {
+// The guide shows every guide copylib whole, in a block of its own.
+TEST(CopylibGuide, GuideQuotesEachCopylibVerbatim) {
   const std::string readme =
-      TempDir::read_file(std::filesystem::path(KESTRIL_SOURCE_DIR) / "README.md");
+      TempDir::read_file(std::filesystem::path(KESTRIL_SOURCE_DIR) / "docs" / "copylib-guide.md");
   int copylibs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(guide_dir)) {
     SCOPED_TRACE(entry.path().filename().string());

@@ -1,4 +1,4 @@
-// What the GnuCOBOL runtime does with the text file of a job, as the README
+// What the GnuCOBOL runtime does with the text file of a job, as docs/generated-program.md
 // tells it: records cut or filled out to the layout on LOAD, lines written
 // without trailing spaces on DUMP unless COB_LS_FIXED=TRUE, and a LOAD given
 // its files in DUMP's order. Every run goes through the real compiler.
