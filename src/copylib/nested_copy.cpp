@@ -216,7 +216,7 @@ void CopyReader::read_through() {
   std::string name = statement.take_name("the copylib's name");
   if (statement.is("OF") || statement.is("IN")) {
     statement.take();
-    name = statement.take_name("the library's name") + "/" + name;
+    name = statement.take_name("the library's name") + (is_linux(run_) ? "/" : "\\") + name;
   }
   if (statement.is("SUPPRESS")) {
     statement.take();

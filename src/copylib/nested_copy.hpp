@@ -47,7 +47,9 @@ bool read_all_words_expanded(Run& run, std::vector<SourceWord>& words, int depth
 
 // The words of the copylib `name`, found by the search, with its COPY
 // statements read through: the data description a record layout copylib
-// gives, for a field list. Ends the run when it is not found.
+// gives, for a field list. Ends the run when it is not found. The search is
+// the lenient reading's where `reading` is lenient (COBCPY as the list
+// take_copylib_directories() made).
 std::vector<SourceWord> expanded_words_of(Run& run, const Field80& name);
 
 }  // namespace kestril
