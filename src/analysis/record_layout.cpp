@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/lenient_fd.hpp"
@@ -244,8 +245,8 @@ void scan_record_layout(Run& run) {
   bool numbered = false;
   bool past_column = false;
   int first_record_copied = 0;  // the line of the COPY statement that copies it
-  std::string line_text;
-  int line_number = 0;
+  // The line being read: its words are taken before the next is read.
+  const SourceLine* current = nullptr;
   read_layout_words(
       run,
       [&](const SourceWord& word) {
@@ -255,15 +256,24 @@ void scan_record_layout(Run& run) {
         if (word.literal) return;
         if (wanted.count(word.text) != 0) found.layout_names.insert(word.text);
         references.take(word);
-        if (const auto usage = binary_usage_in(word.text, false)) {
-          note_binary_usage_found(run, path, word.nested ? word.line : line_number, *usage,
-                                  word.nested ? "in the copylib copied there" : line_text);
+        // Every binary or packed usage begins with one of these letters: the
+        // other words are not looked at.
+        const bool may_be_usage =
+            !word.text.empty() &&
+            std::string_view("BCFIP").find(word.text.front()) != std::string_view::npos;
+        if (!run.binary_usage_noted && may_be_usage) {
+          const auto usage = binary_usage_in(word.text, false);
+          if (!usage) return;
+          if (word.nested) {
+            note_binary_usage_found(run, path, word.line, *usage, "in the copylib copied there");
+          } else {
+            note_binary_usage_found(run, path, current->number, *usage, current->text);
+          }
         }
       },
       [&](const SourceLine& line) {
         numbered = numbered || line.numbered;
-        line_text = line.text;
-        line_number = line.number;
+        current = &line;
         if (!line.comment && line.column > 1 &&
             line.column + static_cast<int>(line.text.size()) - 1 > last_column_moved) {
           past_column = true;

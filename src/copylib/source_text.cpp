@@ -286,14 +286,21 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
     if (c == '.') return at + 1 >= text.size() || text[at + 1] == space;
     return false;
   };
-  const auto after_picture = [&words]() {
+  const auto is_picture = [](const SourceWord& word) {
+    return !word.literal && word.text.front() == 'P' && (word.text == "PIC" || word.text == "PICTURE");
+  };
+  const auto after_picture = [&words, &is_picture]() {
     const std::size_t n = words.size();
-    if (n >= 1 && is_any(words[n - 1], {"PIC", "PICTURE"})) return true;
-    return n >= 2 && is_any(words[n - 1], {"IS"}) && is_any(words[n - 2], {"PIC", "PICTURE"});
+    if (n >= 1 && is_picture(words[n - 1])) return true;
+    return n >= 2 && words[n - 1].text == "IS" && !words[n - 1].literal && is_picture(words[n - 2]);
   };
   while (i < text.size()) {
-    picture = after_picture();
     const char c = text[i];
+    if (c == space) {
+      ++i;
+      continue;
+    }
+    picture = after_picture();
     if (c == space || c == ',' || c == ';') {
       if (c == space || separator_at(i)) {
         ++i;
