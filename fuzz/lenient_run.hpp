@@ -108,8 +108,7 @@ inline std::vector<std::string> lenient_run(const std::uint8_t* data, std::size_
   check(!keys.empty() && keys.back().back() == '.', "key lines do not end the SELECT");
   using testing::GeneratedFile;
   const std::vector<std::string> seq_copy = testing::layout_copy(source, GeneratedFile::seq_file);
-  const std::vector<std::string> isam_copy =
-      testing::layout_copy(source, GeneratedFile::isam_file);
+  const std::vector<std::string> isam_copy = testing::layout_copy(source, GeneratedFile::isam_file);
   if (seq_copy != isam_copy) {
     check(record_words(seq_copy) == record_words(isam_copy), "the two layout copies differ");
   }

@@ -360,14 +360,8 @@ const Walk walks[] = {
      "CUSTFILE",
      {{"CUST-ID", {customer_id}}, {"CUST-NAME", {customer_name}}},
      "IS EXTERNAL left out of the generated FDs"},
-    {"layout-references",
-     "ORDFILE",
-     {{"ORD-NUMBER", {{0, 8}}}, {"ORD-CUSTOMER", {{8, 6}}}},
-     ""},
-    {"nested-copy",
-     "CUSTFILE",
-     {{"CUST-ID", {customer_id}}, {"CUST-CITY", {customer_city}}},
-     ""},
+    {"layout-references", "ORDFILE", {{"ORD-NUMBER", {{0, 8}}}, {"ORD-CUSTOMER", {{8, 6}}}}, ""},
+    {"nested-copy", "CUSTFILE", {{"CUST-ID", {customer_id}}, {"CUST-CITY", {customer_city}}}, ""},
     {"many-keys",
      "CUSTFILE",
      {{"CUST-ID", {customer_id}},
@@ -413,7 +407,8 @@ TEST_P(WalkedShop, ShopProgramReadsEveryKey) {
   ASSERT_EQ(append.exit_status, 0) << append.out << append.err;
   const Outcome compiled = run_shell(dir_.path(), time_limit + "cobc -x -I . SHOP.cbl");
   ASSERT_EQ(compiled.exit_status, 0) << compiled.out << compiled.err;
-  const Outcome listed = run_shell(dir_.path(), time_limit + "./SHOP", "", {{walk.assign, "file.dat"}});
+  const Outcome listed =
+      run_shell(dir_.path(), time_limit + "./SHOP", "", {{walk.assign, "file.dat"}});
   ASSERT_EQ(listed.exit_status, 0) << listed.out << listed.err;
 
   std::map<std::string, std::vector<std::string>> read_along;

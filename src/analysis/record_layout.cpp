@@ -100,7 +100,7 @@ void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& t
 
 // A name that one entry of the layout refers to, with its qualifiers.
 struct Reference {
-  std::string clause;  // DEPENDING ON, RENAMES, THRU
+  std::string clause;             // DEPENDING ON, RENAMES, THRU
   std::vector<SourceWord> chain;  // the name, then each OF or IN and its qualifier
 };
 
@@ -208,8 +208,8 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
       }
     }
     if (reference.chain.size() % 2 == 0) {
-      refuse_copylib_line(run, path, name.line, reference.clause + " " + name.text +
-                                                    ": a name expected after OF or IN");
+      refuse_copylib_line(run, path, name.line,
+                          reference.clause + " " + name.text + ": a name expected after OF or IN");
     }
     LenientFindings::RecordQualifier qualifier;
     bool replaced = false;
@@ -218,8 +218,8 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
       if (!names_record(word)) continue;
       if (i + 1 != reference.chain.size()) {
         refuse_copylib_line(run, path, word.line,
-                            reference.clause + " " + name.text + " is qualified past " +
-                                word.text + ", which the generated record stands for");
+                            reference.clause + " " + name.text + " is qualified past " + word.text +
+                                ", which the generated record stands for");
       }
       qualifier = {word.line, word.column, word.text.size(), true};
       replaced = true;

@@ -29,8 +29,8 @@ struct LayoutRun {
         "               ORGANIZATION INDEXED RECORD KEY ORD-NUMBER.\n";
     platform.files["ORDREC"] = layout;
     for (const auto& [name, content] : copied) platform.files[name] = content;
-    status = run_kestril(platform, {"--lenient", "LOAD", "o.txt", "o.dat", "ORDSEL", "NOFD",
-                                    "ORDREC", "OUT.COB"});
+    status = run_kestril(
+        platform, {"--lenient", "LOAD", "o.txt", "o.dat", "ORDSEL", "NOFD", "ORDREC", "OUT.COB"});
   }
   std::vector<std::string> copy(GeneratedFile file) {
     return testing::layout_copy(platform.written["OUT.COB"], file);
@@ -66,8 +66,7 @@ const ReferenceCase reference_cases[] = {
     {"UsersRecordBecomesTheGenerated",
      "           05  ORD-LINE PIC X(4) OCCURS 5 DEPENDING ORD-COUNT OF\n"
      "               ORDER-RECORD.\n",
-     {area + "05  ORD-LINE PIC X(4) OCCURS 5 DEPENDING ORD-COUNT OF",
-      area + "    ISAM-RECORD."}},
+     {area + "05  ORD-LINE PIC X(4) OCCURS 5 DEPENDING ORD-COUNT OF", area + "    ISAM-RECORD."}},
     {"RenamesThru",
      "       66  ORD-ALL RENAMES ORD-NUMBER THRU ORD-COUNTS.\n",
      {"              66 ORD-ALL RENAMES ORD-NUMBER OF ISAM-RECORD THRU",

@@ -265,9 +265,9 @@ void CopyReader::read_through() {
   run_.copylib_name = Field80(name);
   if (!find_copylib(run_)) {
     hint_copylib_not_found(run_);
-    refuse_copylib_line(run_, path_, words.front().line,
-                        "COPY " + name +
-                            ": the copylib is not found (the places tried are shown above)");
+    refuse_copylib_line(
+        run_, path_, words.front().line,
+        "COPY " + name + ": the copylib is not found (the places tried are shown above)");
   }
   const std::string nested_path(without_trailing_spaces(run_.copylib_path.view()));
   std::vector<SourceWord> nested;

@@ -111,19 +111,31 @@ struct RefusalCase {
 };
 
 const RefusalCase refusal_cases[] = {
-    {"NotFound", "       05 A PIC X.\n       COPY MISSING.\n", {},
+    {"NotFound",
+     "       05 A PIC X.\n       COPY MISSING.\n",
+     {},
      "Error: copylib TOP line 2: COPY MISSING: the copylib is not found (the places tried are "
      "shown above)"},
-    {"CopiesItself", "       COPY TOP.\n", {},
+    {"CopiesItself",
+     "       COPY TOP.\n",
+     {},
      "Error: copylib TOP line 1: COPY statement: COPY TOP: COPY statements nested more than 20 "
      "deep; does a copylib copy itself?"},
-    {"NoPeriod", "       COPY SUB\n", {{"SUB", ""}},
+    {"NoPeriod",
+     "       COPY SUB\n",
+     {{"SUB", ""}},
      "Error: copylib TOP line 1: COPY statement without its period"},
-    {"NoBy", "       COPY SUB REPLACING ==A== ==B==.\n", {{"SUB", ""}},
+    {"NoBy",
+     "       COPY SUB REPLACING ==A== ==B==.\n",
+     {{"SUB", ""}},
      "Error: copylib TOP line 1: COPY statement: BY expected in REPLACING"},
-    {"OpenPseudoText", "       COPY SUB REPLACING ==A BY B.\n", {{"SUB", ""}},
+    {"OpenPseudoText",
+     "       COPY SUB REPLACING ==A BY B.\n",
+     {{"SUB", ""}},
      "Error: copylib TOP line 1: COPY statement: pseudo-text without its closing =="},
-    {"ErrorInsideTheCopiedCopylib", "       COPY SUB.\n", {{"SUB", "           05 A VALUE 'X.\n"}},
+    {"ErrorInsideTheCopiedCopylib",
+     "       COPY SUB.\n",
+     {{"SUB", "           05 A VALUE 'X.\n"}},
      "Error: copylib SUB line 1: literal without its closing quote"},
 };
 

@@ -287,7 +287,8 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
     return false;
   };
   const auto is_picture = [](const SourceWord& word) {
-    return !word.literal && word.text.front() == 'P' && (word.text == "PIC" || word.text == "PICTURE");
+    return !word.literal && word.text.front() == 'P' &&
+           (word.text == "PIC" || word.text == "PICTURE");
   };
   const auto after_picture = [&words, &is_picture]() {
     const std::size_t n = words.size();

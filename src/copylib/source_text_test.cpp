@@ -137,9 +137,10 @@ TEST(SourceWords, SeparatorsWithoutSpaces) {
       "       ORGANIZATION INDEXED,ACCESS DYNAMIC;SOURCE IS A,B 'X','Y' 1,5\n"
       "       PICTURE IS ZZ,ZZ9.99, PIC $$;$$9. VALUE 9.5.\n");
   EXPECT_EQ(reading.word_texts(),
-            (std::vector<std::string>{"ORGANIZATION", "INDEXED", "ACCESS", "DYNAMIC", "SOURCE",
-                                      "IS", "A", "B", "'X'", "'Y'", "1", "5", "PICTURE", "IS",
-                                      "ZZ,ZZ9.99", "PIC", "$$;$$9", ".", "VALUE", "9.5", "."}));
+            (std::vector<std::string>{
+                "ORGANIZATION", "INDEXED", "ACCESS", "DYNAMIC", "SOURCE",  "IS", "A",         "B",
+                "'X'",          "'Y'",     "1",      "5",       "PICTURE", "IS", "ZZ,ZZ9.99", "PIC",
+                "$$;$$9",       ".",       "VALUE",  "9.5",     "."}));
 }
 
 struct RefusalCase {

@@ -182,8 +182,7 @@ void copy_layout(Run& run, bool write, std::string_view record) {
         edits.push_back({at + qualifier.length, 0, " OF " + std::string(record)});
       }
     }
-    std::sort(edits.begin(), edits.end(),
-              [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
     for (const Edit& edit : edits) text.replace(edit.at, edit.length, edit.text);
     if (dropped && text.find_first_not_of(space) == std::string::npos) continue;
     const int position = std::max(1, line.column + run.lenient.layout_shift - 7);

@@ -180,8 +180,8 @@ void note_binary_usage(Run& run, int line_number, std::string_view line) {
   // A numbered copylib's lines are read without their first seven columns.
   const auto usage = binary_usage_in(line, run.numbered_flag != flag_set);
   if (!usage) return;
-  note_binary_usage_found(run, without_trailing_spaces(run.arg_record_copylib.view()),
-                          line_number, *usage, line);
+  note_binary_usage_found(run, without_trailing_spaces(run.arg_record_copylib.view()), line_number,
+                          *usage, line);
 }
 
 void note_binary_usage_found(Run& run, std::string_view path, int line_number,
