@@ -76,9 +76,9 @@ LayoutEntries::Part LayoutEntries::take(const SourceWord& word) {
 namespace {
 
 // Reads the record layout copylib from its first line, its COPY statements
-// read through, and gives each word to `take` with the program text of the
-// line it stands on (the COPY statement's line for a copied word). `line`
-// gives each line of the layout's own program text as it is read.
+// read through, and gives each word to `take` (a copied word carries the
+// line of its COPY statement). `line_read`, when given, sees each line of
+// the layout's own text before its words.
 void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
   reopen_record_copylib(run);
