@@ -8,7 +8,10 @@
 // A style is only a case when cobc compiles the shop's program: whatever
 // cobc takes there, kestril --lenient has to turn into a program that loads,
 // appends and dumps the records in key order. Where the default reading
-// takes the style too, both readings have to write the same source.
+// takes the style too, both readings have to write the same source. Where
+// the shop's program lists the file along each of its keys (the table
+// `walks`), it does so on the file kestril loaded, and finds every record
+// along every key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
