@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver.hpp"
@@ -41,6 +42,25 @@ inline std::vector<std::string> fd_words(const std::string& source, testing::Gen
       const std::size_t end = std::min(line.find(' ', start), line.size());
       const std::string word = line.substr(start, end - start);
       words.push_back(word == "SEQ-FILE" || word == "ISAM-FILE" ? "FILE" : word);
+      start = end;
+    }
+  }
+  return words;
+}
+
+// The words of `lines`, with the generated records' names, which the
+// references inside the layout are qualified by, replaced by RECORD.
+inline std::vector<std::string> record_words(const std::vector<std::string>& lines) {
+  std::vector<std::string> words;
+  for (const std::string& line : lines) {
+    std::size_t start = 0;
+    while ((start = line.find_first_not_of(' ', start)) != std::string::npos) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      std::string word = line.substr(start, end - start);
+      for (const std::string_view record : {"SEQ-RECORD", "ISAM-RECORD"}) {
+        if (word.starts_with(record)) word = "RECORD" + word.substr(record.size());
+      }
+      words.push_back(word);
       start = end;
     }
   }
@@ -82,13 +102,16 @@ inline std::vector<std::string> lenient_run(const std::uint8_t* data, std::size_
     ++at;
   }
   // The SELECT of ISAM-FILE ends with the key lines' period; the two FD
-  // entries and the two layout copies are the same.
+  // entries and the two layout copies are the same, but for the record each
+  // copy's references name (and so may break its lines elsewhere).
   const std::vector<std::string> keys = testing::key_lines(source);
   check(!keys.empty() && keys.back().back() == '.', "key lines do not end the SELECT");
   using testing::GeneratedFile;
-  check(testing::layout_copy(source, GeneratedFile::seq_file) ==
-            testing::layout_copy(source, GeneratedFile::isam_file),
-        "the two layout copies differ");
+  const std::vector<std::string> seq_copy = testing::layout_copy(source, GeneratedFile::seq_file);
+  const std::vector<std::string> isam_copy = testing::layout_copy(source, GeneratedFile::isam_file);
+  if (seq_copy != isam_copy) {
+    check(record_words(seq_copy) == record_words(isam_copy), "the two layout copies differ");
+  }
   // The FD entries hold the same words, but for a DEPENDING ON field, which
   // each qualifies by its own file (and so may break its lines elsewhere).
   // An FD copylib that names the generated files itself can make lines that

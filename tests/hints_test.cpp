@@ -136,6 +136,7 @@ TEST(Hints, CopylibNotFoundListsThePathsTriedPlaceByPlace) {
                 "D:\\LIB\\NOREC.COB, D:\\LIB\\NOREC.CBL, D:\\LIB\\NOREC.CPY"}));
 }
 
+// Both readings give the note, and it points to the byte-exact format.
 TEST(Hints, BinaryUsageInTheLayoutIsNotedOnceNamingItsFirstLine) {
   const std::string packed_layout =
       "       01  CUSTOMER-RECORD.\n"
@@ -143,23 +144,29 @@ TEST(Hints, BinaryUsageInTheLayoutIsNotedOnceNamingItsFirstLine) {
       "           05  CUST-ID             PIC X(6).\n"
       "           05  CUST-BALANCE        PIC S9(7)V99 USAGE IS COMP-3.\n"
       "           05  CUST-COUNT          PIC 9(4) BINARY.\n";
-  const TempDir text_dir;
-  write_copylibs(text_dir, text_layout);
-  const Outcome text = run_kestril_binary(
-      text_dir.path(), {"LOAD", "a.txt", "a.dat", "CUSTSEL", "CUSTFD", "CUSTREC", "x.cob"});
-  const TempDir packed_dir;
-  write_copylibs(packed_dir, packed_layout);
-  const Outcome packed = run_kestril_binary(
-      packed_dir.path(), {"LOAD", "a.txt", "a.dat", "CUSTSEL", "CUSTFD", "CUSTREC", "x.cob"});
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--lenient"}}) {
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(),
+                     {"LOAD", "a.txt", "a.dat", "CUSTSEL", "CUSTFD", "CUSTREC", "x.cob"});
+    const TempDir text_dir;
+    write_copylibs(text_dir, text_layout);
+    const Outcome text = run_kestril_binary(text_dir.path(), arguments);
+    const TempDir packed_dir;
+    write_copylibs(packed_dir, packed_layout);
+    const Outcome packed = run_kestril_binary(packed_dir.path(), arguments);
 
-  EXPECT_EQ(packed.exit_status, 0);
-  EXPECT_EQ(packed.out, text.out);
-  EXPECT_EQ(packed.err,
-            "kestril: note: CUSTREC.cpy line 4 declares COMP-3 (05  CUST-BALANCE        PIC "
-            "S9(7)V99 USAGE IS COMP-3.): a binary or packed field can hold bytes a text file "
-            "cannot carry; a line feed or carriage return inside it is lost on LOAD\n");
-  // The source is the one the layout gives, note or not.
-  EXPECT_NE(packed_dir.read("x.cob").find("USAGE IS COMP-3."), std::string::npos);
+    EXPECT_EQ(packed.exit_status, 0) << packed.out;
+    EXPECT_EQ(packed.out, text.out);
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(packed.err,
+              "kestril: note: CUSTREC.cpy line 4 declares COMP-3 (05  CUST-BALANCE        PIC "
+              "S9(7)V99 USAGE IS COMP-3.): a binary or packed field can hold bytes a text file "
+              "cannot carry; a line feed or carriage return inside it is lost on LOAD; "
+              "--format=fixed copies such records byte for byte\n");
+    // The source is the one the layout gives, note or not.
+    EXPECT_NE(packed_dir.read("x.cob").find("USAGE IS COMP-3."), std::string::npos);
+  }
 }
 
 }  // namespace

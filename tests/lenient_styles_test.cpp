@@ -8,11 +8,16 @@
 // A style is only a case when cobc compiles the shop's program: whatever
 // cobc takes there, kestril --lenient has to turn into a program that loads,
 // appends and dumps the records in key order. Where the default reading
-// takes the style too, both readings have to write the same source.
+// takes the style too, both readings have to write the same source. Where
+// the shop's program lists the file along each of its keys (the table
+// `walks`), it does so on the file kestril loaded, and finds every record
+// along every key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -110,6 +115,26 @@ const Style styles[] = {
     {"lower-case", "custsel", "custfd", "custrec", {customer_id}, DefaultReading::takes_it},
     // Split keys: CUST-KEY = CUST-REP CUST-ID, and SOURCE IS.
     {"split-key", "CUSTSEL", "CUSTFD", "CUSTREC", {{49, 4}, customer_id}},
+    // Commas and semicolons with no space after them, as separators; a
+    // comma inside a PICTURE string (ZZ,ZZ9) is part of it.
+    {"no-space-separators", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // FD ... IS GLOBAL, the file shared with a nested program.
+    {"global-fd", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // FD ... IS EXTERNAL, the file shared by the programs of a run unit.
+    {"external-fd", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // OCCURS ... DEPENDING ON and RENAMES ... THRU naming items of the layout,
+    // one qualified by the layout's own 01 record.
+    {"layout-references", "ORDSEL", "ORDFD", "ORDREC", {{0, 8}}},
+    // COPY statements in the SELECT, FD and record layout copylibs, with
+    // REPLACING (pseudo-text, LEADING) and a library (COPY ... IN COMMON).
+    {"nested-copy", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // Four alternate keys, each WITH DUPLICATES and SUPPRESS WHEN: thirteen
+    // key lines.
+    {"many-keys", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}},
+    // RECORD KEY IS the layout's 01 group: the key is the whole record.
+    {"whole-record-key", "COXSEL", "COXFD", "COXREC", {{0, 20}}},
+    // COMP and COMP-5 fields, here holding printable bytes only.
+    {"binary-fields", "CUSTSEL", "CUSTFD", "CUSTREC", {customer_id}, DefaultReading::takes_it},
     // cobc takes a line sequential file; kestril is for indexed files only.
     {"not-indexed",
      "CUSTSEL",
@@ -130,18 +155,21 @@ std::vector<std::string> nonblank_records_of(const std::string& text) {
   return records;
 }
 
-// `records` in the order of the primary key's bytes.
+// The bytes of `key` in `record`, a record cut short filled out with spaces.
+std::string key_bytes_of(const std::string& record, const std::vector<KeyPart>& key) {
+  std::string bytes;
+  for (const KeyPart& part : key) {
+    std::string padded_record = record;
+    padded_record.resize(std::max(record.size(), part.offset + part.length), ' ');
+    bytes += padded_record.substr(part.offset, part.length);
+  }
+  return bytes;
+}
+
+// `records` in the order of the key's bytes.
 std::vector<std::string> in_key_order(std::vector<std::string> records,
                                       const std::vector<KeyPart>& key) {
-  auto key_of = [&key](const std::string& record) {
-    std::string bytes;
-    for (const KeyPart& part : key) {
-      std::string padded_record = record;
-      padded_record.resize(std::max(record.size(), part.offset + part.length), ' ');
-      bytes += padded_record.substr(part.offset, part.length);
-    }
-    return bytes;
-  };
+  auto key_of = [&key](const std::string& record) { return key_bytes_of(record, key); };
   std::stable_sort(
       records.begin(), records.end(),
       [&key_of](const std::string& a, const std::string& b) { return key_of(a) < key_of(b); });
@@ -156,29 +184,39 @@ std::string seven_digits(std::size_t count) {
 // Shows a row by its directory's name.
 void PrintTo(const Style& style, std::ostream* out) { *out << style.dir; }
 
+// The style's files, its directories too, and the customer inquiry where
+// the style has no program of its own.
+void copy_style(const Style& style, const TempDir& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(corpus_dir / style.dir)) {
+    std::filesystem::copy(entry.path(), dir / entry.path().filename().string(),
+                          std::filesystem::copy_options::recursive);
+  }
+  if (!dir.exists("SHOP.cbl")) {
+    std::filesystem::copy_file(corpus_dir / "SHOP.cbl", dir / "SHOP.cbl");
+  }
+}
+
+// kestril with `options` before the run mode and the style's copylibs after
+// the two data files; one line for "Press any key to continue".
+Outcome run_style(const Style& style, const TempDir& dir, const std::vector<std::string>& options,
+                  const std::string& mode, const std::string& read, const std::string& written,
+                  const std::string& output_name = "") {
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {mode, read, written, style.select, style.fd, style.layout});
+  if (!output_name.empty()) arguments.push_back(output_name);
+  std::string command = time_limit + shell_quote(KESTRIL_BINARY);
+  for (const std::string& argument : arguments) command += " " + shell_quote(argument);
+  return run_shell(dir.path(), command, "\n");
+}
+
 class Shop : public ::testing::TestWithParam<Style> {
  protected:
-  void SetUp() override {
-    for (const auto& entry : std::filesystem::directory_iterator(corpus_dir / GetParam().dir)) {
-      std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename().string());
-    }
-    if (!dir_.exists("SHOP.cbl")) {
-      std::filesystem::copy_file(corpus_dir / "SHOP.cbl", dir_ / "SHOP.cbl");
-    }
-  }
+  void SetUp() override { copy_style(GetParam(), dir_); }
 
-  // kestril with `options` before the run mode and the style's copylibs after
-  // the two data files; one line for "Press any key to continue".
   Outcome kestril(const std::vector<std::string>& options, const std::string& mode,
                   const std::string& read, const std::string& written,
                   const std::string& output_name = "") const {
-    const Style& style = GetParam();
-    std::vector<std::string> arguments = options;
-    arguments.insert(arguments.end(), {mode, read, written, style.select, style.fd, style.layout});
-    if (!output_name.empty()) arguments.push_back(output_name);
-    std::string command = time_limit + shell_quote(KESTRIL_BINARY);
-    for (const std::string& argument : arguments) command += " " + shell_quote(argument);
-    return run_shell(dir_.path(), command, "\n");
+    return run_style(GetParam(), dir_, options, mode, read, written, output_name);
   }
 
   // A job that copies `count` records ends well and says so.
@@ -284,6 +322,131 @@ TEST_P(BothReadings, SameSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lenient, BothReadings, ::testing::ValuesIn(default_styles()), case_name);
+
+// A key the shop's program reads the file along: the label its lines carry,
+// where the key's bytes lie in a record, and the byte that fills a key its
+// SUPPRESS WHEN leaves out of the key (0: none).
+struct WalkKey {
+  std::string label;
+  std::vector<KeyPart> parts;
+  char suppressed = 0;
+};
+
+// A style whose SHOP.cbl lists the loaded file along each of its keys, one
+// line "LABEL|record" per record read; `assign` is the name of its SELECT's
+// ASSIGN, which the runtime looks up in the environment; `note` a fragment
+// of what the lenient LOAD says on standard error.
+struct Walk {
+  std::string dir;
+  std::string assign;
+  std::vector<WalkKey> keys;
+  std::string note;
+};
+
+const KeyPart customer_name{6, 20};
+const KeyPart customer_city{26, 14};
+const KeyPart customer_balance{40, 9};
+const KeyPart customer_rep{49, 4};
+
+const Walk walks[] = {
+    {"no-space-separators",
+     "CUSTFILE",
+     {{"CUST-ID", {customer_id}},
+      {"CUST-PLACE", {customer_city, customer_name}},
+      {"CUST-REP", {customer_rep}, ' '}},
+     ""},
+    {"global-fd",
+     "CUSTFILE",
+     {{"CUST-ID", {customer_id}}, {"CUST-NAME", {customer_name}}},
+     "IS GLOBAL left out of the generated FDs"},
+    {"external-fd",
+     "CUSTFILE",
+     {{"CUST-ID", {customer_id}}, {"CUST-NAME", {customer_name}}},
+     "IS EXTERNAL left out of the generated FDs"},
+    {"layout-references", "ORDFILE", {{"ORD-NUMBER", {{0, 8}}}, {"ORD-CUSTOMER", {{8, 6}}}}, ""},
+    {"nested-copy", "CUSTFILE", {{"CUST-ID", {customer_id}}, {"CUST-CITY", {customer_city}}}, ""},
+    {"many-keys",
+     "CUSTFILE",
+     {{"CUST-ID", {customer_id}},
+      {"CUST-NAME", {customer_name}, ' '},
+      {"CUST-CITY", {customer_city}, ' '},
+      {"CUST-REP", {customer_rep}, ' '},
+      {"CUST-BALANCE", {customer_balance}, '0'}},
+     ""},
+    {"whole-record-key", "COXFILE", {{"COX-RECORD", {{0, 20}}}, {"COX-NAME", {{10, 10}}}}, ""},
+    {"binary-fields",
+     "CUSTFILE",
+     {{"CUST-ID", {customer_id}}, {"CUST-NAME", {customer_name}}},
+     "declares COMP (05  CUST-VISITS         PIC 9(4) COMP.): a binary or packed field"},
+};
+
+void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.dir; }
+
+const Style& style_of(const std::string& dir) {
+  return *std::find_if(std::begin(styles), std::end(styles),
+                       [&dir](const Style& style) { return style.dir == dir; });
+}
+
+class WalkedShop : public ::testing::TestWithParam<Walk> {
+ protected:
+  TempDir dir_;
+};
+
+// After a lenient LOAD and APPEND, the shop's own program reads every record
+// along every key, in that key's order: the generated file is the file the
+// shop's programs declare.
+TEST_P(WalkedShop, ShopProgramReadsEveryKey) {
+  const Walk& walk = GetParam();
+  const Style& style = style_of(walk.dir);
+  copy_style(style, dir_);
+  std::vector<std::string> all = nonblank_records_of(dir_.read("data.txt"));
+  const std::vector<std::string> appended = nonblank_records_of(dir_.read("more.txt"));
+  all.insert(all.end(), appended.begin(), appended.end());
+
+  const Outcome load = run_style(style, dir_, {"--lenient"}, "LOAD", "data.txt", "file.dat");
+  ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+  EXPECT_NE(load.err.find(walk.note), std::string::npos) << load.err;
+  const Outcome append = run_style(style, dir_, {"--lenient"}, "APPEND", "more.txt", "file.dat");
+  ASSERT_EQ(append.exit_status, 0) << append.out << append.err;
+  const Outcome compiled = run_shell(dir_.path(), time_limit + "cobc -x -I . SHOP.cbl");
+  ASSERT_EQ(compiled.exit_status, 0) << compiled.out << compiled.err;
+  const Outcome listed =
+      run_shell(dir_.path(), time_limit + "./SHOP", "", {{walk.assign, "file.dat"}});
+  ASSERT_EQ(listed.exit_status, 0) << listed.out << listed.err;
+
+  std::map<std::string, std::vector<std::string>> read_along;
+  for (const std::string& line : split_lines(listed.out)) {
+    const auto bar = line.find('|');
+    ASSERT_NE(bar, std::string::npos) << "not a record line: " << line;
+    read_along[trimmed(line.substr(0, bar))].push_back(trimmed(line.substr(bar + 1)));
+  }
+  for (const WalkKey& key : walk.keys) {
+    SCOPED_TRACE(key.label);
+    std::vector<std::string> wanted;
+    for (const std::string& record : all) {
+      const std::string key_bytes = key_bytes_of(record, key.parts);
+      if (key.suppressed != 0 && key_bytes == std::string(key_bytes.size(), key.suppressed)) {
+        continue;
+      }
+      wanted.push_back(record);
+    }
+    const std::vector<std::string>& got = read_along[key.label];
+    // In the key's order; records of equal keys in any order.
+    EXPECT_EQ(in_key_order(got, key.parts), got);
+    std::vector<std::string> got_sorted = got;
+    std::sort(got_sorted.begin(), got_sorted.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(got_sorted, wanted);
+  }
+}
+
+std::string walk_name(const ::testing::TestParamInfo<Walk>& info) {
+  std::string name = info.param.dir;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenient, WalkedShop, ::testing::ValuesIn(walks), walk_name);
 
 // Every style directory is a row of the table, and every row has its directory.
 TEST(LenientCorpus, TableNamesEveryStyleDirectory) {

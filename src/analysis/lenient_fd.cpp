@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "copylib/nested_copy.hpp"
 #include "copylib/search.hpp"
 #include "copylib/source_text.hpp"
 #include "run/stop.hpp"
@@ -118,9 +119,20 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
       }
       continue;
     }
-    if (is_any(word, {"EXTERNAL", "GLOBAL", "LINAGE", "REPORT", "REPORTS"}) ||
-        (is_any(word, {"IS"}) && next + 1 < words.size() &&
-         is_any(words[next + 1], {"EXTERNAL", "GLOBAL"}))) {
+    // [IS] EXTERNAL and [IS] GLOBAL say how the shop's programs share the
+    // file; the generated program is one program and needs neither.
+    const bool with_is = is_any(word, {"IS"}) && next + 1 < words.size() &&
+                         is_any(words[next + 1], {"EXTERNAL", "GLOBAL"});
+    if (with_is || is_any(word, {"EXTERNAL", "GLOBAL"})) {
+      const SourceWord& clause = with_is ? words[next + 1] : word;
+      note(run, path, clause.line,
+           std::string(with_is ? "IS " : "") + clause.text +
+               " left out of the generated FDs: it says how the shop's programs share the file, "
+               "and the generated program is one program");
+      next += with_is ? 2 : 1;
+      continue;
+    }
+    if (is_any(word, {"LINAGE", "REPORT", "REPORTS"})) {
       refuse_copylib_line(run, path, word.line,
                           "FD clause not taken for the generated files: " + word.text);
     }
@@ -158,7 +170,7 @@ void analyze_fd_lenient(Run& run) {
   std::vector<SourceWord> words;
   // Numbered lines are placed as the default reading places them: their
   // column 8 in column 8.
-  run.lenient.fd_shift = read_all_words(run, words) ? 0 : 7;
+  run.lenient.fd_shift = read_all_words_expanded(run, words) ? 0 : 7;
   take_fd_clauses(run, words);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/select.hpp"
+#include "copylib/nested_copy.hpp"
 #include "copylib/search.hpp"
 #include "copylib/source_text.hpp"
 #include "run/stop.hpp"
@@ -13,6 +14,7 @@ namespace kestril {
 namespace {
 
 constexpr std::string_view isam_file = "ISAM-FILE";
+constexpr std::string_view isam_record = "ISAM-RECORD";
 
 // Words that begin a clause of the SELECT statement, or end it: none of them
 // can be a data name.
@@ -110,8 +112,7 @@ void take_key_clause(Words& words, std::vector<KeyClause>& clauses, bool alterna
 // never breaks one: it could break only inside a word or a literal.
 class KeyLines {
  public:
-  explicit KeyLines(Run& run, const KeyClause& first) : run_(run), clause_(&first) {}
-  void for_clause(const KeyClause& clause) { clause_ = &clause; }
+  explicit KeyLines(Run& run) : run_(run) {}
   void begin_phrase() { lines_.emplace_back(); }
   void add(const SourceWord& word) { add(word.text, word.line); }
   void add(const std::string& text, int line) {
@@ -128,24 +129,17 @@ class KeyLines {
     if (!lines_.back().empty()) lines_.back().push_back(space);
     lines_.back() += text;
   }
+  // As many lines as the clauses need: the generated SELECT takes them all.
   void write() {
     std::erase_if(lines_, [](const std::string& line) { return line.empty(); });
     if (lines_.back().size() >= key_line_room) lines_.emplace_back();
     lines_.back().push_back('.');
-    if (lines_.size() > static_cast<std::size_t>(line_table_lines)) {
-      refuse_copylib_line(run_, run_.lenient.select_path, clause_->key.name.line,
-                          "key clauses need more than " + std::to_string(line_table_lines) +
-                              " lines in the generated SELECT");
-    }
-    fill(run_.key_table.span(), space);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      move(lines_[i], table_line(run_.key_table, static_cast<int>(i) + 1));
-    }
+    run_.lenient.key_lines = std::move(lines_);
+    lines_.clear();
   }
 
  private:
   Run& run_;
-  const KeyClause* clause_;
   std::vector<std::string> lines_;
 };
 
@@ -165,6 +159,18 @@ void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
   const auto refuse = [&run](const SourceWord& word, const std::string& what) {
     refuse_copylib_line(run, run.lenient.select_path, word.line, what);
   };
+  // A key over the whole record: the user's 01 group is the generated
+  // record, which the key names.
+  if (name.name.text == run.lenient.first_record_name && !run.lenient.first_record_elementary) {
+    for (const SourceWord& qualifier : name.qualifiers) {
+      if (qualifier.text != run.lenient.select_file_name) {
+        refuse(qualifier, "the record " + name.name.text + " is qualified by " + qualifier.text +
+                              ", which is not its file");
+      }
+    }
+    lines.add(std::string(isam_record), name.name.line);
+    return;
+  }
   if (!in_layout(run, name.name.text)) {
     refuse(name.name, name.name.text + " is not a field of the record layout");
   }
@@ -244,15 +250,14 @@ void analyze_select_lenient(Run& run) {
   locate_copylib(run);
   run.lenient.select_path = std::string(without_trailing_spaces(run.copylib_path.view()));
   std::vector<SourceWord> words;
-  read_all_words(run, words);
+  read_all_words_expanded(run, words);
   take_key_clauses(run, words);
 }
 
 void write_lenient_key_table(Run& run) {
   const std::vector<KeyClause>& clauses = run.lenient.key_clauses;
-  KeyLines lines(run, clauses.front());
+  KeyLines lines(run);
   for (const KeyClause& clause : clauses) {
-    lines.for_clause(clause);
     lines.begin_phrase();
     for (const std::string& word : clause.opening) lines.add(word, clause.key.name.line);
     if (clause.split_opening.empty()) {

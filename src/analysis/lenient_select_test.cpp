@@ -81,6 +81,12 @@ const KeyCase key_cases[] = {
      {indent + "RECORD KEY IS CUST-KEY = CUST-CITY OF ISAM-FILE", indent + "CUST-ID OF ISAM-FILE",
       indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE",
       indent + "SUPPRESS WHEN ALL \"* *\"."}},
+    // A key naming the layout's 01 group is the whole generated record.
+    {"WholeRecordKey",
+     "               RECORD KEY IS CUSTOMER-RECORD OF CUSTOMER-FILE,ALTERNATE\n"
+     "               RECORD KEY IS CUST-NAME,WITH DUPLICATES\n",
+     {indent + "RECORD KEY IS ISAM-RECORD",
+      indent + "ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", indent + "WITH DUPLICATES."}},
     // LOCK ... ON RECORD and RECORD DELIMITER are no key clauses.
     {"RecordInOtherClauses",
      "               LOCK MODE IS MANUAL WITH LOCK ON RECORD\n"
@@ -112,6 +118,29 @@ TEST(LenientKeys, Elementary01KeyIsAnItemOfTheRecord) {
       std::vector<std::string>{"              05  PART-KEY PIC X(8)."});
 }
 
+// As many key lines as the clauses need: here sixteen.
+TEST(LenientKeys, AsManyLinesAsTheClausesNeed) {
+  std::string clauses = "               RECORD KEY IS CUST-ID\n";
+  std::vector<std::string> wanted{indent + "RECORD KEY IS CUST-ID OF ISAM-FILE"};
+  for (const std::string key : {"CUST-NAME", "CUST-CITY", "CUST-REP", "CUST-AREA"}) {
+    clauses += "               ALTERNATE KEY IS " + key + " WITH DUPLICATES\n" +
+               "                   SUPPRESS WHEN SPACES\n";
+    wanted.push_back(indent + "ALTERNATE KEY IS " + key + " OF ISAM-FILE");
+    wanted.push_back(indent + "WITH DUPLICATES");
+    wanted.push_back(indent + "SUPPRESS WHEN SPACES");
+  }
+  wanted.back() += ".";
+  LenientRun run(select_of(clauses),
+                 "       01  CUSTOMER-RECORD.\n"
+                 "           05  CUST-ID             PIC X(6).\n"
+                 "           05  CUST-NAME           PIC X(20).\n"
+                 "           05  CUST-CITY           PIC X(10).\n"
+                 "           05  CUST-REP            PIC X(4).\n"
+                 "           05  CUST-AREA           PIC X(4).\n");
+  ASSERT_EQ(run.status, 0) << run.platform.output;
+  EXPECT_EQ(run.key_lines(), wanted);
+}
+
 struct RefusalCase {
   const char* name;
   std::string select;
@@ -130,6 +159,10 @@ const RefusalCase refusal_cases[] = {
     {"QualifierNotInTheLayout", select_of("               RECORD KEY IS CUST-ID OF OTHER-GROUP\n"),
      "Error: copylib CUSTSEL line 3: OTHER-GROUP is neither the record nor a group of the record "
      "layout"},
+    {"WholeRecordQualifiedByAGroup",
+     select_of("               RECORD KEY IS CUSTOMER-RECORD OF CUST-GROUP\n"),
+     "Error: copylib CUSTSEL line 3: the record CUSTOMER-RECORD is qualified by CUST-GROUP, which "
+     "is not its file"},
     {"NoPeriod",
      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
      "               ORGANIZATION INDEXED RECORD KEY IS CUST-ID\n",

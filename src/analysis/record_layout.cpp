@@ -1,13 +1,17 @@
 #include "analysis/record_layout.hpp"
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/lenient_fd.hpp"
+#include "copylib/nested_copy.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "copylib/source_text.hpp"
+#include "run/hints.hpp"
 
 namespace kestril {
 namespace {
@@ -69,38 +73,225 @@ LayoutEntries::Part LayoutEntries::take(const SourceWord& word) {
   return part_;
 }
 
+namespace {
+
+// Reads the record layout copylib from its first line, its COPY statements
+// read through, and gives each word to `take` (a copied word carries the
+// line of its COPY statement). `line_read`, when given, sees each line of
+// the layout's own text before its words.
+void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
+                       const std::function<void(const SourceLine&)>& line_read = {}) {
+  reopen_record_copylib(run);
+  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  CopyReader reader(run, path, take);
+  SourceText source(run);
+  SourceLine line;
+  std::vector<SourceWord> words;
+  while (source.next(line)) {
+    if (line_read) line_read(line);
+    if (line.comment) continue;
+    words.clear();
+    split_words(run, line, words);
+    for (const SourceWord& word : words) reader.take(word);
+  }
+  reader.finish();
+  close_copylib(run);
+}
+
+// A name that one entry of the layout refers to, with its qualifiers.
+struct Reference {
+  std::string clause;             // DEPENDING ON, RENAMES, THRU
+  std::vector<SourceWord> chain;  // the name, then each OF or IN and its qualifier
+};
+
+// Finds the references of the layout to its own items that cobc would find
+// ambiguous under two records: the object of OCCURS ... DEPENDING ON and the
+// operands of RENAMES ... THRU. (The keys of OCCURS ... ASCENDING/DESCENDING
+// KEY are found inside their table, and cobc takes no qualifier there.)
+class ReferenceFinder {
+ public:
+  void take(const SourceWord& word) {
+    if (!open_.chain.empty()) {
+      const bool connector = is_any(word, {"OF", "IN"});
+      if (qualifier_expected_ && !word.literal && word.text != ".") {
+        open_.chain.push_back(word);
+        qualifier_expected_ = false;
+        return;
+      }
+      qualifier_expected_ = false;
+      if (connector && open_.chain.size() % 2 == 1) {
+        open_.chain.push_back(word);
+        qualifier_expected_ = true;
+        return;
+      }
+      references.push_back(std::move(open_));
+      open_ = Reference{};
+    }
+    if (word.literal || word.text == ".") {
+      expected_.clear();
+      if (word.text == ".") renames_ = false;
+      return;
+    }
+    if (is_any(word, {"DEPENDING"})) {
+      expected_ = "DEPENDING ON";
+      return;
+    }
+    if (expected_ == "DEPENDING ON" && is_any(word, {"ON"})) return;
+    if (is_any(word, {"RENAMES"})) {
+      expected_ = "RENAMES";
+      renames_ = true;
+      return;
+    }
+    if (renames_ && is_any(word, {"THRU", "THROUGH"})) {
+      expected_ = "THRU";
+      return;
+    }
+    if (!expected_.empty()) {
+      open_.clause = expected_;
+      open_.chain.push_back(word);
+      expected_.clear();
+    }
+  }
+  void finish() {
+    if (!open_.chain.empty()) references.push_back(std::move(open_));
+    open_ = Reference{};
+  }
+
+  std::vector<Reference> references;
+
+ private:
+  Reference open_;
+  std::string expected_;
+  bool renames_ = false;
+  bool qualifier_expected_ = false;
+};
+
+// Where each copy of the layout names its own record in the references
+// whose names are items of the layout; refuses those it cannot qualify.
+void qualify_references(Run& run, const std::vector<Reference>& references) {
+  if (references.empty()) return;
+  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  std::set<std::string> referred;
+  for (const Reference& reference : references) referred.insert(reference.chain.front().text);
+  // A second pass finds which of the names are items of the layout: the
+  // word after a level number that begins an entry.
+  std::set<std::string> defined;
+  bool entry_start = true;
+  bool name_next = false;
+  read_layout_words(run, [&](const SourceWord& word) {
+    const bool at_start = entry_start;
+    entry_start = !word.literal && word.text == ".";
+    if (name_next && !word.literal && referred.count(word.text) != 0) defined.insert(word.text);
+    name_next = at_start && is_level_number(word);
+  });
+  const LenientFindings& found = run.lenient;
+  const auto names_record = [&found](const SourceWord& word) {
+    return (word.text == found.first_record_name && !found.first_record_elementary) ||
+           word.text == found.select_file_name;
+  };
+  for (const Reference& reference : references) {
+    const SourceWord& name = reference.chain.front();
+    if (defined.count(name.text) == 0) {
+      refuse_copylib_line(run, path, name.line,
+                          reference.clause + " " + name.text +
+                              ": not an item of the record layout, and the generated program "
+                              "has no other");
+    }
+    for (const SourceWord& word : reference.chain) {
+      if (word.nested) {
+        refuse_copylib_line(run, path, name.line,
+                            "the copied text's " + reference.clause + " " + name.text +
+                                " names an item of the record layout, which each of the two "
+                                "copies of the layout has to qualify; a COPY statement is left "
+                                "to the compiler as it stands: put that text into the record "
+                                "layout copylib");
+      }
+    }
+    if (reference.chain.size() % 2 == 0) {
+      refuse_copylib_line(run, path, name.line,
+                          reference.clause + " " + name.text + ": a name expected after OF or IN");
+    }
+    LenientFindings::RecordQualifier qualifier;
+    bool replaced = false;
+    for (std::size_t i = 2; i < reference.chain.size(); i += 2) {
+      const SourceWord& word = reference.chain[i];
+      if (!names_record(word)) continue;
+      if (i + 1 != reference.chain.size()) {
+        refuse_copylib_line(run, path, word.line,
+                            reference.clause + " " + name.text + " is qualified past " + word.text +
+                                ", which the generated record stands for");
+      }
+      qualifier = {word.line, word.column, word.text.size(), true};
+      replaced = true;
+    }
+    if (!replaced) {
+      const SourceWord& last = reference.chain.back();
+      qualifier = {last.line, last.column, last.text.size(), false};
+    }
+    run.lenient.record_qualifiers.push_back(qualifier);
+  }
+}
+
+}  // namespace
+
 void scan_record_layout(Run& run) {
   LenientFindings& found = run.lenient;
   const std::set<std::string> wanted = names_referred_to(run);
   found.layout_names.clear();
-  reopen_record_copylib(run);
-  SourceText source(run);
-  SourceLine line;
+  found.record_qualifiers.clear();
+  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
   LayoutEntries entries;
+  ReferenceFinder references;
   bool numbered = false;
   bool past_column = false;
-  std::vector<SourceWord> words;
-  while (source.next(line)) {
-    numbered = numbered || line.numbered;
-    if (line.comment) continue;
-    if (line.column > 1 &&
-        line.column + static_cast<int>(line.text.size()) - 1 > last_column_moved) {
-      past_column = true;
-    }
-    words.clear();
-    split_words(run, line, words);
-    for (const SourceWord& word : words) {
-      entries.take(word);
-      if (!word.literal && wanted.count(word.text) != 0) found.layout_names.insert(word.text);
-    }
+  int first_record_copied = 0;  // the line of the COPY statement that copies it
+  // The line being read: its words are taken before the next is read.
+  const SourceLine* current = nullptr;
+  read_layout_words(
+      run,
+      [&](const SourceWord& word) {
+        if (entries.take(word) == LayoutEntries::Part::first_record_entry && word.nested) {
+          if (first_record_copied == 0) first_record_copied = word.line;
+        }
+        if (word.literal) return;
+        if (wanted.count(word.text) != 0) found.layout_names.insert(word.text);
+        references.take(word);
+        // Every binary or packed usage begins with one of these letters: the
+        // other words are not looked at.
+        const bool may_be_usage =
+            !word.text.empty() &&
+            std::string_view("BCFIP").find(word.text.front()) != std::string_view::npos;
+        if (!run.binary_usage_noted && may_be_usage) {
+          const auto usage = binary_usage_in(word.text, false);
+          if (!usage) return;
+          if (word.nested) {
+            note_binary_usage_found(run, path, word.line, *usage, "in the copylib copied there");
+          } else {
+            note_binary_usage_found(run, path, current->number, *usage, current->text);
+          }
+        }
+      },
+      [&](const SourceLine& line) {
+        numbered = numbered || line.numbered;
+        current = &line;
+        if (!line.comment && line.column > 1 &&
+            line.column + static_cast<int>(line.text.size()) - 1 > last_column_moved) {
+          past_column = true;
+        }
+      });
+  references.finish();
+  if (first_record_copied != 0) {
+    refuse_copylib_line(run, path, first_record_copied,
+                        "the first record's 01 entry is in a copylib that a COPY statement "
+                        "copies; give that copylib as the record layout copylib");
   }
-  close_copylib(run);
   found.first_record_name = entries.first_record_name();
   found.first_record_elementary = !found.first_record_name.empty() && is_elementary_record(entries);
   // The first record's own name stands for the generated record, except
   // where it is an item that the generated record holds.
   if (!found.first_record_elementary) found.layout_names.erase(found.first_record_name);
   found.layout_shift = numbered || past_column ? 0 : 7;
+  qualify_references(run, references.references);
 }
 
 }  // namespace kestril

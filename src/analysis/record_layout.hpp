@@ -28,11 +28,15 @@ class LayoutEntries {
   int next_level_ = 0;
 };
 
-// Reads the record layout copylib at `arg_record_copylib` once, as the
-// compiler reads it, and leaves in `lenient` its first record's name,
-// whether that record is elementary, which of the names the key and FD
-// clauses use are names of the layout, and the columns its lines move.
-// Holds only those names, whatever the layout's length.
+// Reads the record layout copylib at `arg_record_copylib` as the compiler
+// reads it, its COPY statements read through, and leaves in `lenient` its
+// first record's name, whether that record is elementary, which of the names
+// the key and FD clauses use are names of the layout, the columns its lines
+// move, and where each copy of the layout qualifies a reference to one of
+// its items (OCCURS ... DEPENDING ON, RENAMES ... THRU; a second pass finds
+// which names are items, only where there are references). Gives the note
+// on the first binary or packed usage. Holds only those names, whatever the
+// layout's length; refuses a reference it cannot qualify.
 void scan_record_layout(Run& run);
 
 }  // namespace kestril

@@ -88,28 +88,32 @@ void try_place(Run& run, int place) {
 }  // namespace
 
 void locate_copylib(Run& run) {
+  if (!find_copylib(run)) {
+    hint_copylib_not_found(run);
+    copylib_not_found(run, run.copylib_name);
+  }
+}
+
+bool find_copylib(Run& run) {
   run.numbered_flag = flag_clear;
   run.copylib_trials.clear();
   run.copylib_path = run.copylib_name;
   try_place(run, 0);
-  if (opened(run)) return;
+  if (opened(run)) return true;
   if (run.reading == Reading::lenient && !run.cobcpy_directories.empty()) {
     for (const std::string& directory : run.cobcpy_directories) {
       build_lenient_place(run, directory);
       try_place(run, 1);
-      if (opened(run)) return;
+      if (opened(run)) return true;
     }
   } else {
     build_place(run, run.cobcpy_value);
     try_place(run, 1);
-    if (opened(run)) return;
+    if (opened(run)) return true;
   }
   build_place(run, run.cob_copy_dir_value);
   try_place(run, 2);
-  if (!opened(run)) {
-    hint_copylib_not_found(run);
-    copylib_not_found(run, run.copylib_name);
-  }
+  return opened(run);
 }
 
 void take_copylib_directories(Run& run, std::string_view cobcpy) {

@@ -11,6 +11,10 @@ namespace kestril {
 // `copylib_path`, or ends the run with the not-found error.
 void locate_copylib(Run& run);
 
+// The same search, without the error: false when no place opened (the
+// trials are left in `copylib_trials` for the hint).
+bool find_copylib(Run& run);
+
 // The lenient reading's COBCPY: a list of directories separated by ":" on
 // LINUX and by ";" elsewhere, searched in order; empty entries are passed
 // over. Each is taken whole, spaces too; a path it makes longer than

@@ -274,16 +274,34 @@ bool is_level_number(const SourceWord& word) {
 void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& words) {
   const std::string& text = line.text;
   std::size_t i = 0;
-  const auto separator_at = [&text](std::size_t at) {
+  // A comma or semicolon is a separator wherever it stands, as the compiler
+  // takes it (INDEXED,ACCESS), but in a PICTURE character-string
+  // (PIC ZZ,ZZ9.99), which, like a period, it only ends when a space or the
+  // end of the line follows.
+  bool picture = false;
+  const auto separator_at = [&text, &picture](std::size_t at) {
     const char c = text[at];
     if (c == space) return true;
-    if (c == ',' || c == ';' || c == '.') {
-      return at + 1 >= text.size() || text[at + 1] == space;
-    }
+    if (c == ',' || c == ';') return !picture || at + 1 >= text.size() || text[at + 1] == space;
+    if (c == '.') return at + 1 >= text.size() || text[at + 1] == space;
     return false;
+  };
+  const auto is_picture = [](const SourceWord& word) {
+    return !word.literal && word.text.front() == 'P' &&
+           (word.text == "PIC" || word.text == "PICTURE");
+  };
+  const auto after_picture = [&words, &is_picture]() {
+    const std::size_t n = words.size();
+    if (n >= 1 && is_picture(words[n - 1])) return true;
+    return n >= 2 && words[n - 1].text == "IS" && !words[n - 1].literal && is_picture(words[n - 2]);
   };
   while (i < text.size()) {
     const char c = text[i];
+    if (c == space) {
+      ++i;
+      continue;
+    }
+    picture = after_picture();
     if (c == space || c == ',' || c == ';') {
       if (c == space || separator_at(i)) {
         ++i;
@@ -291,7 +309,7 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
       }
     }
     if (c == '.' && separator_at(i)) {
-      words.push_back({".", line.number, line.column + static_cast<int>(i), false});
+      words.push_back({".", line.number, line.column + static_cast<int>(i), false, {}, false});
       ++i;
       continue;
     }
@@ -344,7 +362,9 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
       }
       ++i;
     }
-    word.text = upper(std::string_view(text).substr(start, i - start));
+    const std::string_view written = std::string_view(text).substr(start, i - start);
+    word.text = upper(written);
+    if (word.text != written) word.spelled = std::string(written);
     words.push_back(std::move(word));
   }
 }

@@ -119,12 +119,28 @@ TEST(SourceText, LineNumbersCountEveryCopylibLine) {
 // Commas, semicolons and periods separate words outside literals.
 TEST(SourceWords, SeparatorsOutsideLiterals) {
   const Reading reading(
-      "       record key is cust-id, alternate key; x'4142' \"A. B\" 9,999.99.\n");
+      "       record key is cust-id, alternate key; x'4142' \"A. B\"\n"
+      "           pic 9,999.99.\n");
   EXPECT_EQ(reading.word_texts(),
             (std::vector<std::string>{"RECORD", "KEY", "IS", "CUST-ID", "ALTERNATE", "KEY",
-                                      "x'4142'", "\"A. B\"", "9,999.99", "."}));
+                                      "x'4142'", "\"A. B\"", "PIC", "9,999.99", "."}));
   EXPECT_TRUE(reading.words[6].literal);
   EXPECT_EQ(reading.words[3].column, 22);
+  EXPECT_EQ(reading.words[3].spelled, "cust-id");
+}
+
+// A comma or semicolon needs no space after it to separate words, as the
+// compiler reads them; a period does, and in a PICTURE string neither of
+// the three ends the string unless a space follows.
+TEST(SourceWords, SeparatorsWithoutSpaces) {
+  const Reading reading(
+      "       ORGANIZATION INDEXED,ACCESS DYNAMIC;SOURCE IS A,B 'X','Y' 1,5\n"
+      "       PICTURE IS ZZ,ZZ9.99, PIC $$;$$9. VALUE 9.5.\n");
+  EXPECT_EQ(reading.word_texts(),
+            (std::vector<std::string>{
+                "ORGANIZATION", "INDEXED", "ACCESS", "DYNAMIC", "SOURCE",  "IS", "A",         "B",
+                "'X'",          "'Y'",     "1",      "5",       "PICTURE", "IS", "ZZ,ZZ9.99", "PIC",
+                "$$;$$9",       ".",       "VALUE",  "9.5",     "."}));
 }
 
 struct RefusalCase {

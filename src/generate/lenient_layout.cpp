@@ -131,7 +131,7 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
 
 // The copy itself, or with `write` false only its checks: the second ends
 // the run, before the source is begun, where the first would.
-void copy_layout(Run& run, bool write) {
+void copy_layout(Run& run, bool write, std::string_view record) {
   reopen_record_copylib(run);
   SourceText source(run);
   SourceLine line;
@@ -160,13 +160,30 @@ void copy_layout(Run& run, bool write) {
         level_word = true;
       }
     }
-    for (auto range = first_entry.rbegin(); range != first_entry.rend(); ++range) {
-      if (elementary) {
-        text.replace(range->first, range->second, "05");
+    // The references to the layout's own items name this copy's record:
+    // " OF record" after the name and its qualifiers, or the record in place
+    // of a qualifier naming the user's record or file.
+    struct Edit {
+      std::size_t at;
+      std::size_t length;
+      std::string text;
+    };
+    std::vector<Edit> edits;
+    for (auto range = first_entry.begin(); range != first_entry.end(); ++range) {
+      edits.push_back({range->first, range->second,
+                       elementary ? std::string("05") : std::string(range->second, space)});
+    }
+    for (const LenientFindings::RecordQualifier& qualifier : run.lenient.record_qualifiers) {
+      if (qualifier.line != line.number) continue;
+      const auto at = static_cast<std::size_t>(qualifier.column - line.column);
+      if (qualifier.replace) {
+        edits.push_back({at, qualifier.length, std::string(record)});
       } else {
-        text.replace(range->first, range->second, range->second, space);
+        edits.push_back({at + qualifier.length, 0, " OF " + std::string(record)});
       }
     }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+    for (const Edit& edit : edits) text.replace(edit.at, edit.length, edit.text);
     if (dropped && text.find_first_not_of(space) == std::string::npos) continue;
     const int position = std::max(1, line.column + run.lenient.layout_shift - 7);
     write_layout_text(run, line, static_cast<std::size_t>(position), text, write);
@@ -179,8 +196,11 @@ void copy_layout(Run& run, bool write) {
 
 }  // namespace
 
-void copy_record_layout_lenient(Run& run) { copy_layout(run, true); }
+void copy_record_layout_lenient(Run& run, std::string_view record) {
+  copy_layout(run, true, record);
+}
 
-void check_record_layout_lenient(Run& run) { copy_layout(run, false); }
+// The longer of the two records' names: a line that fits with it fits with both.
+void check_record_layout_lenient(Run& run) { copy_layout(run, false, "ISAM-RECORD"); }
 
 }  // namespace kestril

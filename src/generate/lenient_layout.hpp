@@ -2,6 +2,8 @@
 // lenient reading reads it.
 #pragma once
 
+#include <string_view>
+
 #include "run/run.hpp"
 
 namespace kestril {
@@ -11,11 +13,15 @@ namespace kestril {
 // empty line: comment lines, sequence numbers and identification areas left
 // out; the first record's 01 entry left out, or, where that record is an
 // elementary item, written as a level-05 item of the same name and clauses;
+// each reference to an item of the layout (OCCURS ... DEPENDING ON, RENAMES
+// ... THRU) qualified by `record`, the generated record the copy stands
+// under, so that it names the item of that copy; COPY statements left as
+// they stand, for the compiler;
 // each line in the columns of the copylib moved right as the default reading
 // moves them (`lenient.layout_shift`), and a line too long for columns 8-72
 // split between words. Streams: one line at a time. Needs
 // scan_record_layout() to have run.
-void copy_record_layout_lenient(Run& run);
+void copy_record_layout_lenient(Run& run, std::string_view record);
 
 // Reads the layout as the copy does, writing nothing: ends the run where the
 // copy would, before the generated source is begun.

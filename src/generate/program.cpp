@@ -23,6 +23,11 @@ constexpr std::size_t key_indent = 11;  // key text begins in column 19
 // the next, broken at a space, so that no part of it is lost.
 void write_key_lines(Run& run) {
   const std::string indent(key_indent, space);
+  // The lenient reading lays its key lines out itself, each short enough.
+  if (run.reading == Reading::lenient) {
+    for (const std::string& line : run.lenient.key_lines) write_built(run, {{indent}, {line}});
+    return;
+  }
   for (int key_index = 1; key_index <= select_max_lines; ++key_index) {
     std::string_view remaining =
         without_trailing_spaces(table_line(std::as_const(run.key_table), key_index));
@@ -75,6 +80,7 @@ void generate_program(Run& run) {
 
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
+  bool seq_record_layout = true;
   for (const TemplateLine& line : program_template()) {
     switch (line.made) {
       case Made::fixed:
@@ -96,7 +102,8 @@ void generate_program(Run& run) {
         break;
       case Made::record_layout:
         if (run.reading == Reading::lenient) {
-          copy_record_layout_lenient(run);
+          copy_record_layout_lenient(run, seq_record_layout ? "SEQ-RECORD" : "ISAM-RECORD");
+          seq_record_layout = false;
         } else {
           copy_record_layout(run);
         }

@@ -180,14 +180,22 @@ void note_binary_usage(Run& run, int line_number, std::string_view line) {
   // A numbered copylib's lines are read without their first seven columns.
   const auto usage = binary_usage_in(line, run.numbered_flag != flag_set);
   if (!usage) return;
+  note_binary_usage_found(run, without_trailing_spaces(run.arg_record_copylib.view()), line_number,
+                          *usage, line);
+}
+
+void note_binary_usage_found(Run& run, std::string_view path, int line_number,
+                             std::string_view usage, std::string_view line) {
+  if (run.binary_usage_noted) return;
   run.binary_usage_noted = true;
   const std::string_view text = without_trailing_spaces(line);
   const std::size_t start = text.find_first_not_of(space);
-  show_hint(run, "note: " + std::string(without_trailing_spaces(run.arg_record_copylib.view())) +
-                     " line " + std::to_string(line_number) + " declares " + std::string(*usage) +
-                     " (" + std::string(text.substr(start == text.npos ? 0 : start)) +
+  show_hint(run, "note: " + std::string(path) + " line " + std::to_string(line_number) +
+                     " declares " + std::string(usage) + " (" +
+                     std::string(text.substr(start == text.npos ? 0 : start)) +
                      "): a binary or packed field can hold bytes a text file cannot carry; a line"
-                     " feed or carriage return inside it is lost on LOAD");
+                     " feed or carriage return inside it is lost on LOAD; --format=fixed copies"
+                     " such records byte for byte");
 }
 
 }  // namespace kestril

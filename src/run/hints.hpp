@@ -34,4 +34,10 @@ std::optional<std::string_view> binary_usage_in(std::string_view line,
 // copylib, `line`, when it declares binary or packed data.
 void note_binary_usage(Run& run, int line_number, std::string_view line);
 
+// The same note for a usage the caller found itself (the lenient reading,
+// which reads the layout's words): `usage` declared on line `line_number`
+// of the copylib `path`, whose text is `line`. Once per run too.
+void note_binary_usage_found(Run& run, std::string_view path, int line_number,
+                             std::string_view usage, std::string_view line);
+
 }  // namespace kestril

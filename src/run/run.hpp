@@ -66,6 +66,12 @@ struct SourceWord {
   int line = 0;
   int column = 0;
   bool literal = false;
+  // The word as written, where upper-casing changed it (a nested COPY's
+  // copylib name is looked for as written); empty otherwise.
+  std::string spelled;
+  // Read from a copylib that a COPY statement of the copylib names: `line`
+  // and `column` are then those of that COPY statement.
+  bool nested = false;
 };
 
 // A data name with the qualifiers written after it (`CUST-NAME OF CUST-GROUP`).
@@ -106,6 +112,20 @@ struct LenientFindings {
   // the default reading moves them, or 0 where a line would pass column 72.
   int layout_shift = 7;
   int fd_shift = 7;
+  // The key lines of the generated SELECT, as many as the key clauses need.
+  std::vector<std::string> key_lines;
+  // Where each copy of the layout names the item of its own record: after
+  // the reference at `line` and `column` (`length` characters, qualifiers
+  // included) " OF " and the generated record's name are put; where
+  // `replace` is set, the `length` characters there (a qualifier naming the
+  // user's record) are replaced by the generated record's name.
+  struct RecordQualifier {
+    int line = 0;
+    int column = 0;
+    std::size_t length = 0;
+    bool replace = false;
+  };
+  std::vector<RecordQualifier> record_qualifiers;
 };
 
 // A flag is "Y" when set and a space when clear.

@@ -1,0 +1,2 @@
+       FD  COX-FILE
+           RECORD CONTAINS 20 CHARACTERS.

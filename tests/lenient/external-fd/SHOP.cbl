@@ -1,0 +1,39 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CUSTWALK.
+      *> Lists the customer file along each of its keys.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           COPY CUSTSEL.
+       DATA DIVISION.
+       FILE SECTION.
+           COPY CUSTFD.
+           COPY CUSTREC.
+       WORKING-STORAGE SECTION.
+       01  CUST-STATUS             PIC XX.
+       01  WALK-KEY                PIC X(12).
+       01  WALK-END                PIC X.
+       PROCEDURE DIVISION.
+           OPEN INPUT CUSTOMER-FILE
+           MOVE "CUST-ID" TO WALK-KEY
+           MOVE LOW-VALUES TO CUSTOMER-RECORD
+           START CUSTOMER-FILE KEY IS NOT LESS THAN CUST-ID
+               INVALID KEY DISPLAY WALK-KEY "|START " CUST-STATUS
+               NOT INVALID KEY PERFORM LIST-RECORDS
+           END-START
+           MOVE "CUST-NAME" TO WALK-KEY
+           MOVE LOW-VALUES TO CUSTOMER-RECORD
+           START CUSTOMER-FILE KEY IS NOT LESS THAN CUST-NAME
+               INVALID KEY DISPLAY WALK-KEY "|START " CUST-STATUS
+               NOT INVALID KEY PERFORM LIST-RECORDS
+           END-START
+           CLOSE CUSTOMER-FILE
+           STOP RUN.
+       LIST-RECORDS.
+           MOVE "N" TO WALK-END
+           PERFORM UNTIL WALK-END = "Y"
+               READ CUSTOMER-FILE NEXT RECORD
+                   AT END MOVE "Y" TO WALK-END
+                   NOT AT END DISPLAY WALK-KEY "|" CUSTOMER-RECORD
+               END-READ
+           END-PERFORM.

@@ -1,0 +1,52 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CUSTLIST.
+      *> Lists the customers by number; its nested program LISTNAME
+      *> lists them by name through the same GLOBAL file.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           COPY CUSTSEL.
+       DATA DIVISION.
+       FILE SECTION.
+           COPY CUSTFD.
+           COPY CUSTREC.
+       WORKING-STORAGE SECTION.
+       01  CUST-STATUS             PIC XX GLOBAL.
+       01  WALK-END                PIC X.
+       PROCEDURE DIVISION.
+           OPEN INPUT CUSTOMER-FILE
+           MOVE LOW-VALUES TO CUSTOMER-RECORD
+           START CUSTOMER-FILE KEY IS NOT LESS THAN CUST-ID
+               INVALID KEY DISPLAY "CUST-ID|START " CUST-STATUS
+           END-START
+           MOVE "N" TO WALK-END
+           PERFORM UNTIL WALK-END = "Y"
+               READ CUSTOMER-FILE NEXT RECORD
+                   AT END MOVE "Y" TO WALK-END
+                   NOT AT END DISPLAY "CUST-ID|" CUSTOMER-RECORD
+               END-READ
+           END-PERFORM
+           CALL "LISTNAME"
+           CLOSE CUSTOMER-FILE
+           STOP RUN.
+
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. LISTNAME.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  NAME-END                PIC X.
+       PROCEDURE DIVISION.
+           MOVE LOW-VALUES TO CUSTOMER-RECORD
+           START CUSTOMER-FILE KEY IS NOT LESS THAN CUST-NAME
+               INVALID KEY DISPLAY "CUST-NAME|START " CUST-STATUS
+           END-START
+           MOVE "N" TO NAME-END
+           PERFORM UNTIL NAME-END = "Y"
+               READ CUSTOMER-FILE NEXT RECORD
+                   AT END MOVE "Y" TO NAME-END
+                   NOT AT END DISPLAY "CUST-NAME|" CUSTOMER-RECORD
+               END-READ
+           END-PERFORM
+           GOBACK.
+       END PROGRAM LISTNAME.
+       END PROGRAM CUSTLIST.

@@ -1,0 +1,39 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ORDLIST.
+      *> Lists the orders by number and by customer.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           COPY ORDSEL.
+       DATA DIVISION.
+       FILE SECTION.
+           COPY ORDFD.
+           COPY ORDREC.
+       WORKING-STORAGE SECTION.
+       01  ORD-STATUS              PIC XX.
+       01  WALK-KEY                PIC X(12).
+       01  WALK-END                PIC X.
+       PROCEDURE DIVISION.
+           OPEN INPUT ORDER-FILE
+           MOVE "ORD-NUMBER" TO WALK-KEY
+           MOVE LOW-VALUES TO ORD-NUMBER ORD-CUSTOMER
+           START ORDER-FILE KEY IS NOT LESS THAN ORD-NUMBER
+               INVALID KEY DISPLAY WALK-KEY "|START " ORD-STATUS
+               NOT INVALID KEY PERFORM LIST-ORDERS
+           END-START
+           MOVE "ORD-CUSTOMER" TO WALK-KEY
+           MOVE LOW-VALUES TO ORD-NUMBER ORD-CUSTOMER
+           START ORDER-FILE KEY IS NOT LESS THAN ORD-CUSTOMER
+               INVALID KEY DISPLAY WALK-KEY "|START " ORD-STATUS
+               NOT INVALID KEY PERFORM LIST-ORDERS
+           END-START
+           CLOSE ORDER-FILE
+           STOP RUN.
+       LIST-ORDERS.
+           MOVE "N" TO WALK-END
+           PERFORM UNTIL WALK-END = "Y"
+               READ ORDER-FILE NEXT RECORD
+                   AT END MOVE "Y" TO WALK-END
+                   NOT AT END DISPLAY WALK-KEY "|" ORDER-RECORD
+               END-READ
+           END-PERFORM.

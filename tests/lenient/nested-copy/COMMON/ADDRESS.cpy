@@ -1,0 +1,1 @@
+           05  ADDR-CITY           PIC X(14).

@@ -1,0 +1,2 @@
+       FD  CUSTOMER-FILE
+           COPY RECSIZE.

@@ -1,0 +1,8 @@
+      *> Customer master: one clause after another, as typed.
+           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE
+               ORGANIZATION INDEXED,ACCESS DYNAMIC,
+               RECORD KEY CUST-ID;ALTERNATE RECORD KEY CUST-PLACE
+                   SOURCE IS CUST-CITY,CUST-NAME,WITH DUPLICATES
+               ALTERNATE KEY CUST-REP,WITH DUPLICATES;SUPPRESS
+                   WHEN SPACES
+               FILE STATUS CUST-STATUS.
