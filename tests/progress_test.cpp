@@ -11,10 +11,11 @@
 namespace kestril::testing {
 namespace {
 
-// 40,000 records of the example's 80-character layout whose 80 names each
-// stand 500 times: the runtime numbers each duplicate of the alternate key by
-// reading the earlier ones, so this LOAD takes seconds, long enough for the
-// line to be seen, from a small file.
+// 40,000 records of the example's 80-character layout whose 25 names each
+// stand 1,600 times: the runtime numbers each duplicate of the alternate key
+// by reading the earlier ones, so this LOAD takes seconds, long enough for
+// the line to be seen, from a small file. (With 80 names it took 1.3 s on an
+// idle machine, too near the second a run must last to show the line.)
 void write_long_load(const TempDir& dir) {
   const std::string examples = std::string(KESTRIL_SOURCE_DIR) + "/examples/";
   for (const char* copylib : {"CUSTSEL.cpy", "CUSTFD.cpy", "CUSTREC.cpy"}) {
@@ -24,7 +25,7 @@ void write_long_load(const TempDir& dir) {
   char record[96];
   for (int i = 0; i < 40'000; ++i) {
     std::snprintf(record, sizeof record, "%06d NAME-%06d%19s CITY%16s GB 20200101 %09d\n", i,
-                  i % 80, "", "", i);
+                  i % 25, "", "", i);
     records += record;
   }
   dir.write("big.txt", records);
