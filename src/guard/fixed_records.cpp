@@ -113,7 +113,7 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
                   " bytes more); --format=fixed reads records of the record layout's length "
                   "one after another, without line ends. Check the file and the record "
                   "layout copylib; " +
-                  path_of(run.arg_isam_path) + " was not changed",
+                  "nothing was run, and " + path_of(run.arg_isam_path) + " was not touched",
               text_file_refused_status);
 }
 

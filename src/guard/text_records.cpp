@@ -14,10 +14,6 @@ std::string path_of(const Field80& field) {
   return std::string(without_trailing_spaces(field.view()));
 }
 
-std::string records(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
-}
-
 // "a line feed", "a carriage return", or both.
 std::string bytes_named(std::string_view bytes) {
   std::string named;
@@ -63,7 +59,9 @@ void refuse_records_text_cannot_carry(Run& run) {
                      " of " + isam_path + " (in key order; primary key " +
                      hex_literal(found->first_key) + ") holds " + bytes_named(found->first_bytes);
   if (found->records > 1) {
-    line += ", and " + records(found->records - 1) + " more hold such bytes";
+    const std::int64_t more = found->records - 1;
+    line += ", and " + std::to_string(more) + (more == 1 ? " more record holds" : " more records hold") +
+            " such bytes";
   }
   line += ". A text file cannot carry them back (a binary or packed field): a line feed would "
           "end the record's line, a carriage return would be dropped on LOAD. Use "
@@ -133,7 +131,7 @@ void refuse_lone_carriage_returns(Run& run) {
                   " that does not end the line; the runtime would drop it and shift the rest "
                   "of the record. Mend the line; for records with binary or packed fields "
                   "use --format=fixed, or COB_LS_NULLS=TRUE where the file was written so; " +
-                  path_of(run.arg_isam_path) + " was not changed",
+                  "nothing was run, and " + path_of(run.arg_isam_path) + " was not touched",
               text_file_refused_status);
 }
 
