@@ -131,8 +131,8 @@ TEST(BinaryRecords, FixedDumpLoadDumpGivesTheSameBytesAndTheShopReadsEveryKey) {
   EXPECT_NE(load.out.find("0000048 records loaded to stock.dat"), std::string::npos);
   EXPECT_EQ(shop.read_along_every_key(), written_by_shop);
 
-  const Outcome again = shop.kestril({"--lenient", "--format=fixed", "DUMP", "stock.dat",
-                                      "again.bin"});
+  const Outcome again =
+      shop.kestril({"--lenient", "--format=fixed", "DUMP", "stock.dat", "again.bin"});
   ASSERT_EQ(again.exit_status, 0) << again.err;
   EXPECT_EQ(shop.dir.read("again.bin"), dumped);
 }
@@ -224,17 +224,16 @@ TEST(BinaryRecords, FixedFileOfNoWholeNumberOfRecordsIsRefused) {
 // records: it is loaded, where a text LOAD skips such a line as blank.
 TEST(BinaryRecords, FixedLoadTakesRecordsOfSpacesAndOfNulBytes) {
   const Shop shop;
-  const std::string records =
-      std::string(record_length, ' ') + std::string(record_length, '\0') +
-      std::string("\x01\x00", 2) + std::string(record_length - 2, 'X');
+  const std::string records = std::string(record_length, ' ') + std::string(record_length, '\0') +
+                              std::string("\x01\x00", 2) + std::string(record_length - 2, 'X');
   shop.dir.write("odd.bin", records);
   const Outcome load = shop.kestril({"--format=fixed", "LOAD", "odd.bin", "odd.dat"});
   ASSERT_EQ(load.exit_status, 0) << load.err;
   EXPECT_NE(load.out.find("0000003 records loaded to odd.dat"), std::string::npos);
   ASSERT_EQ(shop.kestril({"--format=fixed", "DUMP", "odd.dat", "odd-dump.bin"}).exit_status, 0);
   // In key order: NUL bytes, then x"0100", then spaces.
-  EXPECT_EQ(shop.dir.read("odd-dump.bin"), records.substr(record_length) +
-                                               records.substr(0, record_length));
+  EXPECT_EQ(shop.dir.read("odd-dump.bin"),
+            records.substr(record_length) + records.substr(0, record_length));
 }
 
 TEST(BinaryRecords, FixedRecordsOfVaryingLengthAreRefused) {
@@ -249,11 +248,11 @@ TEST(BinaryRecords, FixedRecordsOfVaryingLengthAreRefused) {
                  "           RECORD CONTAINS 10 TO 19 CHARACTERS.\n");
   shop.dir.write("in.bin", std::string(2 * record_length, 'A'));
   const Outcome outcome = run_kestril_binary(
-      shop.dir.path(), {"--format=fixed", "LOAD", "in.bin", "var.dat", "VARSEL", "VARFD", "SHOPREC"},
-      "\n");
+      shop.dir.path(),
+      {"--format=fixed", "LOAD", "in.bin", "var.dat", "VARSEL", "VARFD", "SHOPREC"}, "\n");
   EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
   EXPECT_NE(outcome.out.find("Error: --format=fixed takes records of one length, and this record "
-                             "layout's run from 10 to 19 bytes"),
+                             "layout's records run from 10 to 19 bytes"),
             std::string::npos)
       << outcome.out;
   EXPECT_FALSE(shop.dir.exists("var.dat"));

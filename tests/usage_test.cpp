@@ -95,9 +95,8 @@ TEST(Usage, TextNamesWhatTheRunReadsWritesAndReturns) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_NE(usage.find("\n  8 "), std::string::npos);
-  for (const int status :
-       {file_error_status, dump_count_status, dump_stopped_status, kept_files_status,
-        record_not_text_status, text_file_refused_status}) {
+  for (const int status : {file_error_status, dump_count_status, dump_stopped_status,
+                           kept_files_status, record_not_text_status, text_file_refused_status}) {
     EXPECT_NE(usage.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
   }
   EXPECT_NE(usage.find(kept_suffix), std::string::npos);

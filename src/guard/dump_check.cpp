@@ -85,11 +85,10 @@ void finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end) {
   if (end.stopped) {
     run.return_code = dump_stopped_status;
     const auto held_now = run.platform.count_indexed_records(isam_path);
-    const std::string got =
-        check.record_length == 0
-            ? records(check.written) + ", more than the " + records(*check.held)
-            : bytes(check.text_file->bytes().value_or(0)) + ", more than the " +
-                  records(*check.held) + " of " + bytes(check.record_length);
+    const std::string got = check.record_length == 0
+                                ? records(check.written) + ", more than the " + records(*check.held)
+                                : bytes(check.text_file->bytes().value_or(0)) + ", more than the " +
+                                      records(*check.held) + " of " + bytes(check.record_length);
     report(run, "DUMP stopped: " + text_path + " got " + got + " " + isam_path + " holds" +
                     causes(run, check, true, held_now));
     return;

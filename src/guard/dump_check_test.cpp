@@ -92,11 +92,20 @@ TEST(DumpCheck, AFileChangedWhileTheDumpRanIsNamedAsTheCause) {
       "; cust.dat holds {N} records now: another program changed it while the DUMP ran. Run the "
       "DUMP again while no other program writes the file\n";
   const Case cases[] = {
-      {"fewer, records removed", {0, 30}, 30, dump_count_status,
+      {"fewer, records removed",
+       {0, 30},
+       30,
+       dump_count_status,
        "kestril: DUMP wrote 30 records to dump.txt but cust.dat holds 32 records"},
-      {"more, records added", {0, 33}, 36, dump_count_status,
+      {"more, records added",
+       {0, 33},
+       36,
+       dump_count_status,
        "kestril: DUMP wrote 33 records to dump.txt but cust.dat holds 32 records"},
-      {"stopped, records added", {0, 33}, 40, dump_stopped_status,
+      {"stopped, records added",
+       {0, 33},
+       40,
+       dump_stopped_status,
        "kestril: DUMP stopped: dump.txt got 33 records, more than the 32 records cust.dat holds"},
   };
   for (const Case& c : cases) {

@@ -41,7 +41,8 @@ std::optional<std::string> read_whole(Run& run, const std::string& path) {
   std::string content;
   std::vector<char> block(64 * 1024);
   long count = 0;
-  while ((count = file->read(block)) > 0) content.append(block.data(), static_cast<std::size_t>(count));
+  while ((count = file->read(block)) > 0)
+    content.append(block.data(), static_cast<std::size_t>(count));
   file->close();
   if (count < 0) return std::nullopt;
   return content;
@@ -91,11 +92,10 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
   if (!lengths) return std::nullopt;
   if (lengths->shortest != lengths->longest) {
     error_stop(run, {"Error: --format=fixed takes records of one length, and this record "
-                     "layout's run from " +
-                         std::to_string(lengths->shortest) + " to " +
-                         std::to_string(lengths->longest) +
-                         " bytes (RECORD VARYING, RECORD CONTAINS ... TO ..., or OCCURS "
-                         "DEPENDING ON); copy this file with --format=text"});
+                     "layout's records run from " +
+                     std::to_string(lengths->shortest) + " to " + std::to_string(lengths->longest) +
+                     " bytes (RECORD VARYING, RECORD CONTAINS ... TO ..., or OCCURS "
+                     "DEPENDING ON); copy this file with --format=text"});
   }
   const std::int64_t length = lengths->longest;
   if (equals(run.arg_run_mode.view(), "DUMP") || is_blank(run.arg_seq_path.view())) return length;

@@ -1,8 +1,9 @@
 #include "guard/text_records.hpp"
 
+#include <strings.h>
+
 #include <array>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "run/stop.hpp"
@@ -55,19 +56,20 @@ void refuse_records_text_cannot_carry(Run& run) {
   const std::string isam_path = path_of(run.arg_isam_path);
   const auto found = run.platform.find_indexed_records_holding(isam_path, "\n\r");
   if (!found || found->records == 0) return;
-  std::string line = "DUMP not run: record " + std::to_string(found->first_number) +
-                     " of " + isam_path + " (in key order; primary key " +
-                     hex_literal(found->first_key) + ") holds " + bytes_named(found->first_bytes);
+  std::string line = "DUMP not run: record " + std::to_string(found->first_number) + " of " +
+                     isam_path + " (in key order; primary key " + hex_literal(found->first_key) +
+                     ") holds " + bytes_named(found->first_bytes);
   if (found->records > 1) {
     const std::int64_t more = found->records - 1;
-    line += ", and " + std::to_string(more) + (more == 1 ? " more record holds" : " more records hold") +
-            " such bytes";
+    line += ", and " + std::to_string(more) +
+            (more == 1 ? " more record holds" : " more records hold") + " such bytes";
   }
-  line += ". A text file cannot carry them back (a binary or packed field): a line feed would "
-          "end the record's line, a carriage return would be dropped on LOAD. Use "
-          "--format=fixed, or set COB_LS_NULLS=TRUE for this DUMP and for the LOAD that reads "
-          "it back; " +
-          path_of(run.arg_seq_path) + " was not written";
+  line +=
+      ". A text file cannot carry them back (a binary or packed field): a line feed would "
+      "end the record's line, a carriage return would be dropped on LOAD. Use "
+      "--format=fixed, or set COB_LS_NULLS=TRUE for this DUMP and for the LOAD that reads "
+      "it back; " +
+      path_of(run.arg_seq_path) + " was not written";
   report_stop(run, line, record_not_text_status);
 }
 

@@ -459,15 +459,15 @@ std::optional<std::int64_t> SystemPlatform::count_indexed_records(const std::str
 
 bool SystemPlatform::is_indexed_file(const std::string& path) { return is_berkeley_db_file(path); }
 
-std::optional<RecordsHolding> SystemPlatform::find_indexed_records_holding(
-    const std::string& path, std::string_view bytes) {
+std::optional<RecordsHolding> SystemPlatform::find_indexed_records_holding(const std::string& path,
+                                                                           std::string_view bytes) {
   return find_berkeley_db_records_holding(path, bytes);
 }
 
 std::optional<std::string> SystemPlatform::make_private_directory(int& error) {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/kestril-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestril-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     error = errno;
     return std::nullopt;
