@@ -74,10 +74,50 @@ void refuse_records_text_cannot_carry(Run& run) {
 }
 
 void CarriageReturnScan::scan(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size() && !found; ++at) {
+  std::size_t at = 0;
+  if (held && !bytes.empty()) {
+    // A carriage return ends a line only with the line feed right after it.
+    if (bytes.front() != '\n') {
+      found = LoneCarriageReturn{held_line, *held};
+      return;
+    }
+    held.reset();
+  }
+  if (!nul_escapes) {
+    // No escapes: only the carriage returns need a look, found with memchr,
+    // and the line feeds before them counted.
+    const auto line_feeds = [&bytes](std::size_t from, std::size_t to) {
+      std::int64_t count = 0;
+      for (const char *next = bytes.data() + from, *end = bytes.data() + to;
+           (next = static_cast<const char*>(std::memchr(next, '\n', end - next))) != nullptr;
+           ++next) {
+        ++count;
+      }
+      return count;
+    };
+    while (at < bytes.size()) {
+      const void* return_at = std::memchr(bytes.data() + at, '\r', bytes.size() - at);
+      if (return_at == nullptr) {
+        line += line_feeds(at, bytes.size());
+        break;
+      }
+      const auto cr = static_cast<std::size_t>(static_cast<const char*>(return_at) - bytes.data());
+      line += line_feeds(at, cr);
+      if (cr + 1 == bytes.size()) {
+        held = offset + static_cast<std::int64_t>(cr);
+        held_line = line;
+      } else if (bytes[cr + 1] != '\n') {
+        found = LoneCarriageReturn{line, offset + static_cast<std::int64_t>(cr)};
+        return;
+      }
+      at = cr + 1;
+    }
+    offset += static_cast<std::int64_t>(bytes.size());
+    return;
+  }
+  for (; at < bytes.size(); ++at) {
     const char byte = bytes[at];
     if (held) {
-      // A carriage return ends a line only with the line feed right after it.
       if (byte != '\n') {
         found = LoneCarriageReturn{held_line, *held};
         return;
@@ -93,7 +133,7 @@ void CarriageReturnScan::scan(std::string_view bytes) {
     } else if (byte == '\r') {
       held = offset + static_cast<std::int64_t>(at);
       held_line = line;
-    } else if (byte == '\0' && nul_escapes) {
+    } else if (byte == '\0') {
       escaped = true;
     }
   }

@@ -79,7 +79,12 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
   while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) {
     ++number;
     const std::string_view record(static_cast<const char*>(data.data), data.size);
-    if (record.find_first_of(bytes) == std::string_view::npos) continue;
+    if (record.empty()) continue;
+    bool holds = false;
+    for (const char byte : bytes) {
+      holds = holds || std::memchr(record.data(), byte, record.size()) != nullptr;
+    }
+    if (!holds) continue;
     if (found.records++ == 0) {
       found.first_number = number;
       found.first_key.assign(static_cast<const char*>(key.data), key.size);
