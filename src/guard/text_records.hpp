@@ -43,10 +43,10 @@ struct LoneCarriageReturn {
   std::int64_t offset = 0;  // its offset in the file, from 0
 };
 
-// Finds the first carriage return in `bytes` that is not followed by the
-// line feed of a CR LF line end, and is not escaped: with `nul_escapes` a
-// byte after a NUL is data. `state` carries an escape, a carriage return at
-// the end and the counts from one block of a file to the next.
+// Finds the first carriage return of a file, given block by block, that is
+// not followed by the line feed of a CR LF line end and is not escaped (with
+// `nul_escapes`, a byte after a NUL is data). An escape or a carriage return
+// at the end of one block, and the counts, carry over to the next.
 struct CarriageReturnScan {
   bool nul_escapes = false;
   bool escaped = false;              // the last byte was an escaping NUL
