@@ -220,6 +220,43 @@ TEST(BinaryRecords, FixedFileOfNoWholeNumberOfRecordsIsRefused) {
   }
 }
 
+// The DUMP check of fixed records counts bytes: a key one byte shorter goes
+// round the first records until stopped, one a byte longer leaves one out.
+TEST(BinaryRecords, FixedDumpWithALayoutThatDoesNotMatchIsCaught) {
+  struct Case {
+    const char* layout;
+    const char* key;
+    const char* filler;
+    int exit_status;
+    std::string begins;
+    std::string ends;
+  };
+  const Case cases[] = {
+      {"SHORTREC", "X", "X(8)", 41, "kestril: DUMP stopped: dump.bin got ",
+       " bytes, more than the 48 records of 19 bytes stock.dat holds; the record layout "
+       "probably does not match the indexed file"},
+      {"LONGREC", "X(3)", "X(6)", 40,
+       "kestril: DUMP wrote 893 bytes to dump.bin but stock.dat holds 48 records of 19 bytes "
+       "(912 bytes); the record layout may not match",
+       "Check the free space and the record layout copylib"},
+  };
+  for (const Case& c : cases) {
+    const Shop shop;
+    shop.dir.write(std::string(c.layout) + ".cpy",
+                   std::string("       01  STOCK-RECORD.\n           05  STOCK-NO  PIC ") + c.key +
+                       ".\n           05  FILLER    PIC " + c.filler +
+                       ".\n           05  STOCK-NAME PIC X(10).\n");
+    const Outcome outcome = run_kestril_binary(
+        shop.dir.path(),
+        {"--format=fixed", "DUMP", "stock.dat", "dump.bin", "SHOPSEL", "NOFD", c.layout}, "\n");
+    EXPECT_EQ(outcome.exit_status, c.exit_status) << c.layout << outcome.err;
+    const std::vector<std::string> lines = reports(outcome);
+    ASSERT_EQ(lines.size(), 1u) << outcome.err;
+    EXPECT_TRUE(lines[0].starts_with(c.begins)) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(c.ends)) << lines[0];
+  }
+}
+
 // A record of spaces or of NUL bytes is a record in a file of fixed
 // records: it is loaded, where a text LOAD skips such a line as blank.
 TEST(BinaryRecords, FixedLoadTakesRecordsOfSpacesAndOfNulBytes) {
