@@ -10,6 +10,7 @@
 #include "copylib/search.hpp"
 #include "generate/lenient_layout.hpp"
 #include "generate/program.hpp"
+#include "run/format.hpp"
 #include "run/hints.hpp"
 #include "run/stop.hpp"
 #include "run/usage.hpp"
@@ -49,7 +50,18 @@ void read_environment(Run& run, std::string_view name, std::span<char> destinati
   move(value ? std::string_view(*value) : std::string_view{}, destination);
 }
 
-// The options before the run mode: --lenient chooses the lenient reading. A
+// --format=WORD: the word names the text file's format, exactly as written.
+void take_format(Run& run, std::string_view word) {
+  const auto format = format_named(word);
+  if (!format) {
+    error_stop(run, {"Error: unknown format " + std::string(format_option) + std::string(word) +
+                     " (the formats are " + format_words() + ")"});
+  }
+  run.format = *format;
+}
+
+// The options before the run mode, in any order: --lenient chooses the
+// lenient reading, --format=WORD the text file's format. A
 // word beginning with "--", or "-" and a letter, is an option; one this run
 // does not know ends it, rather than being taken as the run mode.
 void take_options(Run& run) {
@@ -59,9 +71,15 @@ void take_options(Run& run) {
         argument.starts_with("--") || (argument.size() >= 2 && argument[0] == '-' &&
                                        std::isalpha(static_cast<unsigned char>(argument[1])));
     if (!option) return;
+    if (argument.starts_with(format_option)) {
+      take_format(run, std::string_view(argument).substr(format_option.size()));
+      ++run.next_argument;
+      continue;
+    }
     if (argument != lenient_option) {
-      error_stop(run, {"Error: unknown option " + argument + " (the one option is " +
-                       std::string(lenient_option) + ", before 'LOAD' 'DUMP' OR 'APPEND')"});
+      error_stop(run, {"Error: unknown option " + argument + " (the options are " +
+                       std::string(lenient_option) + " and " + std::string(format_option) +
+                       "WORD, before 'LOAD' 'DUMP' OR 'APPEND')"});
     }
     run.reading = Reading::lenient;
     ++run.next_argument;
@@ -153,7 +171,8 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   // banner, so that scripts can read it, and the status is 0.
   // After --lenient they are still questions, not runs.
   std::vector<std::string> after_options(arguments);
-  while (!after_options.empty() && after_options.front() == lenient_option) {
+  while (!after_options.empty() && (after_options.front() == lenient_option ||
+                                    after_options.front().starts_with(format_option))) {
     after_options.erase(after_options.begin());
   }
   if (const auto information = information_requested(after_options)) {

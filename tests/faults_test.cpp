@@ -538,6 +538,11 @@ std::string customers(int first, int last) {
 }
 
 const std::string mismatch = "; the record layout probably does not match the indexed file";
+// Fewer records than the file holds, which did not change: a layout that
+// does not match, or a text file that could not be written to its end.
+const std::string fewer =
+    "; the record layout may not match the indexed file, or the disk holding dump.txt may have "
+    "filled up. Check the free space and the record layout copylib";
 const std::string dump_stopped =
     "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records cust.dat holds" +
     mismatch;
@@ -601,7 +606,7 @@ const DataFault data_faults[] = {
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "LONGREC"},
      .exit_status = 40,
      .last_error =
-         "kestril: DUMP wrote 31 records to dump.txt but cust.dat holds 32 records" + mismatch},
+         "kestril: DUMP wrote 31 records to dump.txt but cust.dat holds 32 records" + fewer},
     // Another file's copylibs, of the same record length.
     {.name = "DumpWithWrongCopylibsIsStopped",
      .files = {{"ORDSEL.cpy",

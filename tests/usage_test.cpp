@@ -10,6 +10,7 @@
 
 #include "guard/dump_check.hpp"
 #include "guard/kept_files.hpp"
+#include "guard/text_records.hpp"
 #include "run/stop.hpp"
 #include "support/binary.hpp"
 #include "support/console.hpp"
@@ -70,8 +71,8 @@ TEST(Usage, UnknownOptionsAreRefused) {
     const auto outcome = run_kestril_binary(dir.path(), {first, "LOAD"});
     EXPECT_EQ(outcome.exit_status, 8);
     EXPECT_EQ(outcome.out, banner() + " \nError: unknown option " + first +
-                               " (the one option is --lenient, before 'LOAD' 'DUMP' OR "
-                               "'APPEND')\n \n");
+                               " (the options are --lenient and --format=WORD, before "
+                               "'LOAD' 'DUMP' OR 'APPEND')\n \n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
@@ -94,8 +95,8 @@ TEST(Usage, TextNamesWhatTheRunReadsWritesAndReturns) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_NE(usage.find("\n  8 "), std::string::npos);
-  for (const int status :
-       {file_error_status, dump_count_status, dump_stopped_status, kept_files_status}) {
+  for (const int status : {file_error_status, dump_count_status, dump_stopped_status,
+                           kept_files_status, record_not_text_status, text_file_refused_status}) {
     EXPECT_NE(usage.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
   }
   EXPECT_NE(usage.find(kept_suffix), std::string::npos);

@@ -1,8 +1,10 @@
 #include "generate/handoff.hpp"
 
 #include "guard/dump_check.hpp"
+#include "guard/fixed_records.hpp"
 #include "guard/kept_files.hpp"
 #include "guard/progress.hpp"
+#include "guard/text_records.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -45,8 +47,22 @@ void hand_off(Run& run) {
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();
   const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+  // What the text file cannot carry is refused before anything is changed.
+  std::int64_t record_length = 0;
+  if (run.format == Format::fixed) {
+    const auto length = prepare_fixed_records(run, command.substr(0, command.find(' ')));
+    if (!length) {  // the compiler has said why the source does not compile
+      run.platform.release_interrupts();
+      return;
+    }
+    record_length = *length;
+  } else if (dump) {
+    refuse_records_text_cannot_carry(run);
+  } else {
+    refuse_lone_carriage_returns(run);
+  }
   const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
-  DumpCheck check = dump ? begin_dump_check(run) : DumpCheck{};
+  DumpCheck check = dump ? begin_dump_check(run, record_length) : DumpCheck{};
   ProgressLine progress(run);
   CommandWatcher watcher;
   if (check.held || progress.shows()) {

@@ -6,6 +6,7 @@
 #include "analysis/fd.hpp"
 #include "analysis/lenient_fd.hpp"
 #include "analysis/select.hpp"
+#include "generate/fixed_format.hpp"
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
@@ -84,7 +85,7 @@ void generate_program(Run& run) {
   for (const TemplateLine& line : program_template()) {
     switch (line.made) {
       case Made::fixed:
-        write_fixed(run, line.column, line.text);
+        if (const auto text = text_in_format(run, line)) write_fixed(run, line.column, *text);
         break;
       case Made::blank:
         write_blank(run);

@@ -28,10 +28,15 @@ struct DumpCheck {
   // The text file the DUMP writes; null where files cannot be followed.
   std::unique_ptr<FollowedFile> text_file;
   std::int64_t written = 0;  // records seen in the text file at the last look
+  // The bytes of a record of --format=fixed, whose text file holds records
+  // of that length without line ends; 0 for a text file of lines.
+  std::int64_t record_length = 0;
 };
 
-// Counts the indexed file's records and begins to follow the text file.
-DumpCheck begin_dump_check(Run& run);
+// Counts the indexed file's records and begins to follow the text file: its
+// lines, a line feed escaped under COB_LS_NULLS not counted, or, with
+// `record_length`, its records of that length.
+DumpCheck begin_dump_check(Run& run, std::int64_t record_length = 0);
 
 // The watcher's look at a running DUMP: counts the records of the text file
 // so far, and is true when it holds more than the indexed file.
@@ -39,7 +44,9 @@ bool dump_runs_past(DumpCheck& check);
 
 // After the command: a DUMP stopped by `dump_runs_past`, or one that ended
 // with status 0 but wrote another number of records, is reported in one
-// line on standard error and gets its exit status.
+// line on standard error and gets its exit status. The line names the
+// causes the counts leave: the indexed file is counted again, and one that
+// another program changed while the DUMP ran is named as the cause.
 void finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end);
 
 }  // namespace kestril

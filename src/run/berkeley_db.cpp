@@ -61,4 +61,40 @@ std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
   return records;
 }
 
+std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string& path,
+                                                               std::string_view bytes) {
+  Database database;
+  if (!open_read_only(database, path)) return std::nullopt;
+  Cursor cursor;
+  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
+    return std::nullopt;
+  }
+  DBT key;
+  DBT data;
+  std::memset(&key, 0, sizeof key);
+  std::memset(&data, 0, sizeof data);
+  RecordsHolding found;
+  std::int64_t number = 0;
+  int result = 0;
+  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) {
+    ++number;
+    const std::string_view record(static_cast<const char*>(data.data), data.size);
+    if (record.empty()) continue;
+    bool holds = false;
+    for (const char byte : bytes) {
+      holds = holds || std::memchr(record.data(), byte, record.size()) != nullptr;
+    }
+    if (!holds) continue;
+    if (found.records++ == 0) {
+      found.first_number = number;
+      found.first_key.assign(static_cast<const char*>(key.data), key.size);
+      for (const char byte : bytes) {
+        if (record.find(byte) != std::string_view::npos) found.first_bytes += byte;
+      }
+    }
+  }
+  if (result != DB_NOTFOUND) return std::nullopt;
+  return found;
+}
+
 }  // namespace kestril

@@ -52,6 +52,22 @@ class FollowedFile {
   // when that cannot be told: the file is not a regular file, cannot be
   // read, or has not been opened for writing since the following began.
   virtual std::optional<std::int64_t> line_feeds() = 0;
+  // From the next look on, a byte right after a NUL is data and the NUL
+  // itself no byte of a record: the escapes the runtime writes under
+  // COB_LS_NULLS. A line feed so escaped is no line end.
+  virtual void take_nul_escapes() {}
+  // The bytes the writer has put into the file since the following began;
+  // empty when line_feeds() would be.
+  virtual std::optional<std::int64_t> bytes() { return std::nullopt; }
+};
+
+// The records of an indexed file that hold one of a set of bytes: how
+// many, and the first of them in key order.
+struct RecordsHolding {
+  std::int64_t records = 0;       // records that hold one of the bytes
+  std::int64_t first_number = 0;  // the first one's place in key order, from 1
+  std::string first_key;          // its key bytes
+  std::string first_bytes;        // which of the bytes it holds, in the set's order
 };
 
 // How a command run by run_command() ended.
@@ -147,6 +163,23 @@ class Platform {
     (void)path;
     return std::nullopt;
   }
+  // The records of an indexed file whose bytes hold one of `bytes`, read
+  // through that engine; empty when `path` is not such a file.
+  virtual std::optional<RecordsHolding> find_indexed_records_holding(const std::string& path,
+                                                                     std::string_view bytes) {
+    (void)path;
+    (void)bytes;
+    return std::nullopt;
+  }
+  // A directory of this run's own under the system's temporary directory,
+  // for files one step of the run needs for a moment; empty, with `error`
+  // set, when none can be made.
+  virtual std::optional<std::string> make_private_directory(int& error) {
+    error = ENOSYS;
+    return std::nullopt;
+  }
+  // Removes such a directory with the files in it.
+  virtual void remove_private_directory(const std::string& path) { (void)path; }
   // True when `path` is an indexed file of that engine.
   virtual bool is_indexed_file(const std::string& path) {
     (void)path;

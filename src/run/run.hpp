@@ -58,6 +58,11 @@ struct CopylibTrial {
 // --lenient, as the compiler reads them.
 enum class Reading { standard, lenient };
 
+// How the text file holds its records: `text` as lines of a line sequential
+// file; `fixed` as records of the layout's length, one after another, with
+// no line ends, every byte as the indexed file holds it.
+enum class Format { text, fixed };
+
 // A word of a copylib as the compiler reads it: a COBOL word, a literal, or
 // a separator period. `line` is the copylib line it stands on, `column` the
 // column of its first character there.
@@ -143,6 +148,7 @@ struct Run {
 
   std::int32_t return_code = 0;
   Reading reading = Reading::standard;
+  Format format = Format::text;
 
   // The arguments, after the DUMP exchange and the environment look-up.
   Text<8> arg_run_mode;

@@ -1,5 +1,6 @@
 #include "run/system_platform.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -117,31 +118,17 @@ class SystemFollowedFile final : public FollowedFile {
   }
 
   std::optional<std::int64_t> line_feeds() override {
-    struct stat named {};
-    const bool exists = ::stat(path_.c_str(), &named) == 0;
-    if (descriptor_ < 0) {
-      if (!exists || !S_ISREG(named.st_mode)) return std::nullopt;
-      // Until the writer opens it, the file still holds what it held before.
-      if (existed_ && same_file(named, before_) && named.st_size == before_.st_size &&
-          named.st_mtim.tv_sec == before_.st_mtim.tv_sec &&
-          named.st_mtim.tv_nsec == before_.st_mtim.tv_nsec) {
-        return std::nullopt;
-      }
-      if (!open_again()) return std::nullopt;
-    }
-    struct stat held {};
-    if (::fstat(descriptor_, &held) != 0) return std::nullopt;
-    // Replaced under its name, or emptied again: count from its start.
-    if ((exists && !same_file(named, held)) || held.st_size < offset_) {
-      ::close(descriptor_);
-      if (!open_again()) return std::nullopt;
-    }
+    if (!settle()) return std::nullopt;
     for (;;) {
       const ssize_t count = ::pread(descriptor_, buffer_.data(), buffer_.size(), offset_);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) return std::nullopt;
       if (count == 0) return line_feeds_;
       offset_ += count;
+      if (nul_escapes_) {
+        count_escaped_line_feeds(buffer_.data(), static_cast<std::size_t>(count));
+        continue;
+      }
       for (const char* at = buffer_.data();
            (at = static_cast<const char*>(std::memchr(at, '\n', buffer_.data() + count - at))) !=
            nullptr;
@@ -151,11 +138,60 @@ class SystemFollowedFile final : public FollowedFile {
     }
   }
 
+  void take_nul_escapes() override { nul_escapes_ = true; }
+
+  std::optional<std::int64_t> bytes() override {
+    if (!settle()) return std::nullopt;
+    struct stat held {};
+    if (::fstat(descriptor_, &held) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(held.st_size);
+  }
+
  private:
+  // Has the file open as the writer's, once the writer has opened it: false
+  // while it still holds what it held before the following began.
+  bool settle() {
+    struct stat named {};
+    const bool exists = ::stat(path_.c_str(), &named) == 0;
+    if (descriptor_ < 0) {
+      if (!exists || !S_ISREG(named.st_mode)) return false;
+      // Until the writer opens it, the file still holds what it held before.
+      if (existed_ && same_file(named, before_) && named.st_size == before_.st_size &&
+          named.st_mtim.tv_sec == before_.st_mtim.tv_sec &&
+          named.st_mtim.tv_nsec == before_.st_mtim.tv_nsec) {
+        return false;
+      }
+      if (!open_again()) return false;
+    }
+    struct stat held {};
+    if (::fstat(descriptor_, &held) != 0) return false;
+    // Replaced under its name, or emptied again: count from its start.
+    if ((exists && !same_file(named, held)) || held.st_size < offset_) {
+      ::close(descriptor_);
+      if (!open_again()) return false;
+    }
+    return true;
+  }
+
+  // Line feeds among bytes in which a NUL makes the byte after it data; an
+  // escape may end one read and its byte begin the next.
+  void count_escaped_line_feeds(const char* at, std::size_t count) {
+    for (const char* end = at + count; at != end; ++at) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (*at == '\0') {
+        escaped_ = true;
+      } else if (*at == '\n') {
+        ++line_feeds_;
+      }
+    }
+  }
+
   bool open_again() {
     descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     offset_ = 0;
     line_feeds_ = 0;
+    escaped_ = false;
     return descriptor_ >= 0;
   }
 
@@ -165,6 +201,8 @@ class SystemFollowedFile final : public FollowedFile {
   int descriptor_ = -1;
   off_t offset_ = 0;
   std::int64_t line_feeds_ = 0;
+  bool nul_escapes_ = false;
+  bool escaped_ = false;  // the last byte read was an escaping NUL
   std::vector<char> buffer_ = std::vector<char>(256 * 1024);
 };
 
@@ -420,6 +458,33 @@ std::optional<std::int64_t> SystemPlatform::count_indexed_records(const std::str
 }
 
 bool SystemPlatform::is_indexed_file(const std::string& path) { return is_berkeley_db_file(path); }
+
+std::optional<RecordsHolding> SystemPlatform::find_indexed_records_holding(const std::string& path,
+                                                                           std::string_view bytes) {
+  return find_berkeley_db_records_holding(path, bytes);
+}
+
+std::optional<std::string> SystemPlatform::make_private_directory(int& error) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestril-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    error = errno;
+    return std::nullopt;
+  }
+  return pattern;
+}
+
+void SystemPlatform::remove_private_directory(const std::string& path) {
+  if (DIR* directory = ::opendir(path.c_str())) {
+    while (const dirent* entry = ::readdir(directory)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") ::unlink((path + "/" + name).c_str());
+    }
+    ::closedir(directory);
+  }
+  ::rmdir(path.c_str());
+}
 
 std::unique_ptr<FollowedFile> SystemPlatform::follow_file(const std::string& path) {
   return std::make_unique<SystemFollowedFile>(path);

@@ -7,15 +7,15 @@ namespace {
 
 // Kept within 80 columns, so that it reads on any terminal.
 constexpr std::string_view usage =
-    R"(Usage: kestril [--lenient] MODE READ-FILE WRITE-FILE SELECT-COPYLIB
-               FD-COPYLIB RECORD-COPYLIB [OUTPUT]
+    R"(Usage: kestril [--lenient] [--format=WORD] MODE READ-FILE WRITE-FILE
+               SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB [OUTPUT]
        kestril --help | -h | --version
 
 Writes a COBOL program, KESTRILX.COB, that copies records between a line
 sequential text file and an indexed file described by three copylibs, then
 has GnuCOBOL compile and run it.
 
-Option, before MODE:
+Options, before MODE, in any order:
   --lenient       read the copylibs as the COBOL compiler reads them: fixed
                   format (sequence area, column-7 indicators, text in 8-72,
                   73-80 ignored), *> comments, >>SOURCE FORMAT FREE/FIXED,
@@ -25,6 +25,14 @@ Option, before MODE:
                   on Linux, ";" elsewhere). What it cannot take stops the run
                   with the copylib, the line and the reason. Without it, a
                   note on stderr names each shape that only --lenient takes.
+  --format=WORD   the text file's format: text (the default) a line
+                  sequential file, one line per record; fixed a file of
+                  records of the record layout's length without line ends,
+                  every byte as the indexed file holds it (for binary and
+                  packed fields). A text DUMP of a record holding a line
+                  feed or carriage return, or a text LOAD or APPEND of a
+                  line with a carriage return inside it, is refused unless
+                  COB_LS_NULLS is on.
 
 Arguments:
   MODE            LOAD    text file into indexed file (its records replaced)
@@ -51,6 +59,8 @@ Environment read:
   OS              blank or unset: Linux ("/" in paths, lower-case extensions)
   COBCPY          first directory searched for copylibs
   COB_COPY_DIR    second directory searched for copylibs
+  COB_LS_NULLS    on (TRUE, 1, ...): line feeds, carriage returns and other
+                  bytes below a space travel in the text file behind a NUL
 Environment set for the generated program:
   SEQ_PATH_NAME   the text file
   ISAM_PATH_NAME  the indexed file
@@ -79,6 +89,9 @@ Exit status:
   42    the indexed file could not be kept before the run (nothing run), a
         kept copy from an earlier run is in the way, or a kept copy could not
         be put back
+  43    text DUMP not run: a record holds a line feed or carriage return
+  44    LOAD or APPEND not run: a carriage return inside a line of the text
+        file, or a --format=fixed file that is no whole number of records
   128+N kestril received signal N (SIGINT, SIGTERM, SIGHUP): the command was
         ended and a LOAD's or APPEND's indexed file put back
   other the status of the compile-and-run command: 1 when the source does

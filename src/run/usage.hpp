@@ -15,6 +15,9 @@ inline constexpr std::string_view makers_notice =
 
 // The option, given before the run mode, that chooses the lenient reading.
 inline constexpr std::string_view lenient_option = "--lenient";
+// The option, given before the run mode, that names the text file's format:
+// --format=text or --format=fixed.
+inline constexpr std::string_view format_option = "--format=";
 
 // The usage text: the arguments, the run modes, the environment variables
 // read and set, the files written and the exit statuses. Ends with a line end.

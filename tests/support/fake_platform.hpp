@@ -67,6 +67,15 @@ class FakePlatform final : public Platform {
   std::map<std::string, std::int64_t> indexed_records;
   // What each look at a followed file finds, in turn; the last one repeats.
   std::vector<std::optional<std::int64_t>> line_feed_looks;
+  std::vector<std::optional<std::int64_t>> byte_looks;
+  // Set once a followed file is told that NUL escapes its next byte.
+  bool followed_with_nul_escapes = false;
+  // Records held by indexed files once a command has run, by path.
+  std::map<std::string, std::int64_t> indexed_records_after_command;
+  // The records of indexed files that hold the bytes looked for, by path.
+  std::map<std::string, RecordsHolding> records_holding;
+  // Files that a command creates, by path, with their content.
+  std::map<std::string, std::string> files_made_by_command;
 
   std::optional<std::string> get_environment(const std::string& name) override {
     const auto found = environment.find(name);
@@ -163,7 +172,25 @@ class FakePlatform final : public Platform {
   }
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override {
     events.push_back("follow " + path);
-    return std::make_unique<ScriptedFollowing>(line_feed_looks);
+    return std::make_unique<ScriptedFollowing>(line_feed_looks, byte_looks,
+                                               followed_with_nul_escapes);
+  }
+  std::optional<RecordsHolding> find_indexed_records_holding(const std::string& path,
+                                                             std::string_view) override {
+    events.push_back("look into " + path);
+    const auto found = records_holding.find(path);
+    if (found == records_holding.end()) {
+      if (indexed_records.count(path) == 0) return std::nullopt;
+      return RecordsHolding{};
+    }
+    return found->second;
+  }
+  std::optional<std::string> make_private_directory(int&) override {
+    events.push_back("make private directory");
+    return "/private";
+  }
+  void remove_private_directory(const std::string& path) override {
+    events.push_back("remove private directory " + path);
   }
   // The progress line's view of a command: standard error a terminal or not,
   // file sizes, and what each look at the command finds, in turn (the last
@@ -205,6 +232,10 @@ class FakePlatform final : public Platform {
       }
     }
     if (interrupt_during_command != 0) end.exit_status = 128 + interrupt_during_command;
+    for (const auto& [path, records] : indexed_records_after_command) {
+      indexed_records[path] = records;
+    }
+    for (const auto& [path, content] : files_made_by_command) files[path] = content;
     return end;
   }
 
@@ -216,18 +247,26 @@ class FakePlatform final : public Platform {
 
   class ScriptedFollowing final : public FollowedFile {
    public:
-    explicit ScriptedFollowing(std::vector<std::optional<std::int64_t>> looks)
-        : looks_(std::move(looks)) {}
-    std::optional<std::int64_t> line_feeds() override {
-      if (looks_.empty()) return std::nullopt;
-      const auto found = looks_[std::min(next_, looks_.size() - 1)];
-      ++next_;
-      return found;
-    }
+    ScriptedFollowing(std::vector<std::optional<std::int64_t>> looks,
+                      std::vector<std::optional<std::int64_t>> byte_looks, bool& nul_escapes)
+        : looks_(std::move(looks)), byte_looks_(std::move(byte_looks)), nul_escapes_(nul_escapes) {}
+    std::optional<std::int64_t> line_feeds() override { return next_look(looks_, next_); }
+    std::optional<std::int64_t> bytes() override { return next_look(byte_looks_, next_byte_); }
+    void take_nul_escapes() override { nul_escapes_ = true; }
 
    private:
+    static std::optional<std::int64_t> next_look(
+        const std::vector<std::optional<std::int64_t>>& looks, std::size_t& next) {
+      if (looks.empty()) return std::nullopt;
+      const auto found = looks[std::min(next, looks.size() - 1)];
+      ++next;
+      return found;
+    }
     std::vector<std::optional<std::int64_t>> looks_;
+    std::vector<std::optional<std::int64_t>> byte_looks_;
+    bool& nul_escapes_;
     std::size_t next_ = 0;
+    std::size_t next_byte_ = 0;
   };
 
   class MemoryInput final : public InputFile {

@@ -1,0 +1,120 @@
+#include "guard/fixed_records.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "guard/text_records.hpp"
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+std::string path_of(const Field80& field) {
+  return std::string(without_trailing_spaces(field.view()));
+}
+
+// Single-quotes `word` for the shell.
+std::string shell_quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The number after "NAME = " in `c_source`.
+std::optional<std::int64_t> assigned_number(std::string_view c_source, std::string_view name) {
+  const std::string assignment = std::string(name) + " = ";
+  const auto at = c_source.find(assignment);
+  if (at == std::string_view::npos) return std::nullopt;
+  const char* begin = c_source.data() + at + assignment.size();
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(begin, c_source.data() + c_source.size(), number);
+  if (error != std::errc() || end == begin || *end != ';') return std::nullopt;
+  return number;
+}
+
+std::optional<std::string> read_whole(Run& run, const std::string& path) {
+  int error = 0;
+  const auto file = run.platform.open_input(path, error);
+  if (!file) return std::nullopt;
+  std::string content;
+  std::vector<char> block(64 * 1024);
+  long count = 0;
+  while ((count = file->read(block)) > 0)
+    content.append(block.data(), static_cast<std::size_t>(count));
+  file->close();
+  if (count < 0) return std::nullopt;
+  return content;
+}
+
+// The record lengths of the generated program's text file, from its C
+// translation; empty, with the run's return code set, when the translation
+// fails.
+std::optional<RecordLengths> measure(Run& run, const std::string& compiler) {
+  int error = 0;
+  const auto directory = run.platform.make_private_directory(error);
+  if (!directory) {
+    error_stop(run, {"Error: no directory for the record length of --format=fixed: " +
+                     std::string(std::strerror(error))});
+  }
+  const std::string c_path = *directory + "/KESTRILX.c";
+  const std::string command = compiler + (run.free_format_flag == flag_set ? " -C -F" : " -C") +
+                              " -o " + shell_quoted(c_path) + " KESTRILX.COB >/dev/null";
+  run.platform.flush_output();
+  const CommandEnd end = run.platform.run_command(command, {});
+  const auto c_source = end.exit_status == 0 ? read_whole(run, c_path) : std::nullopt;
+  run.platform.remove_private_directory(*directory);
+  if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
+  if (end.exit_status != 0) {
+    run.return_code = end.exit_status;
+    return std::nullopt;
+  }
+  const auto lengths = c_source ? seq_file_record_lengths(*c_source) : std::nullopt;
+  if (!lengths || lengths->longest <= 0) {
+    error_stop(run, {"Error: the record length of --format=fixed is not in the compiler's "
+                     "translation of KESTRILX.COB; use --format=text"});
+  }
+  return lengths;
+}
+
+}  // namespace
+
+std::optional<RecordLengths> seq_file_record_lengths(std::string_view c_source) {
+  const auto shortest = assigned_number(c_source, "h_SEQ_FILE->record_min");
+  const auto longest = assigned_number(c_source, "h_SEQ_FILE->record_max");
+  if (!shortest || !longest) return std::nullopt;
+  return RecordLengths{*shortest, *longest};
+}
+
+std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& compiler) {
+  const auto lengths = measure(run, compiler);
+  if (!lengths) return std::nullopt;
+  if (lengths->shortest != lengths->longest) {
+    error_stop(run, {"Error: --format=fixed takes records of one length, and this record "
+                     "layout's records run from " +
+                     std::to_string(lengths->shortest) + " to " + std::to_string(lengths->longest) +
+                     " bytes (RECORD VARYING, RECORD CONTAINS ... TO ..., or OCCURS "
+                     "DEPENDING ON); copy this file with --format=text"});
+  }
+  const std::int64_t length = lengths->longest;
+  if (equals(run.arg_run_mode.view(), "DUMP") || is_blank(run.arg_seq_path.view())) return length;
+  const std::string text_path = path_of(run.arg_seq_path);
+  const auto size = run.platform.file_size(text_path);
+  if (!size) return length;  // missing, or no regular file: the runtime says so
+  const auto bytes = static_cast<std::int64_t>(*size);
+  if (bytes % length == 0) return length;
+  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  report_stop(run,
+              mode + " not run: " + text_path + " holds " + std::to_string(bytes) +
+                  " bytes, which is no whole number of records of " + std::to_string(length) +
+                  " bytes (" + std::to_string(bytes / length) + " records and " +
+                  std::to_string(bytes % length) +
+                  " bytes more); --format=fixed reads records of the record layout's length "
+                  "one after another, without line ends. Check the file and the record "
+                  "layout copylib; " +
+                  "nothing was run, and " + path_of(run.arg_isam_path) + " was not touched",
+              text_file_refused_status);
+}
+
+}  // namespace kestril

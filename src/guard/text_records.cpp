@@ -1,0 +1,180 @@
+#include "guard/text_records.hpp"
+
+#include <strings.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+std::string path_of(const Field80& field) {
+  return std::string(without_trailing_spaces(field.view()));
+}
+
+// "a line feed", "a carriage return", or both.
+std::string bytes_named(std::string_view bytes) {
+  std::string named;
+  for (const char byte : bytes) {
+    if (!named.empty()) named += " and ";
+    named += byte == '\n' ? "a line feed (x\"0A\")" : "a carriage return (x\"0D\")";
+  }
+  return named;
+}
+
+}  // namespace
+
+bool runtime_escapes_with_nul(Run& run) {
+  const auto value = run.platform.get_environment("COB_LS_NULLS");
+  if (!value) return false;
+  const char* text = value->c_str();
+  if (value->size() == 1 && *text >= '0' && *text <= '9') return *text == '1';
+  for (const char* word : {"true", "t", "on", "yes", "y"}) {
+    if (::strcasecmp(text, word) == 0) return true;
+  }
+  return false;
+}
+
+std::string hex_literal(std::string_view bytes) {
+  constexpr std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                           '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+  std::string literal = "x\"";
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    literal += digits[value >> 4];
+    literal += digits[value & 0x0F];
+  }
+  return literal + "\"";
+}
+
+void refuse_records_text_cannot_carry(Run& run) {
+  if (runtime_escapes_with_nul(run)) return;
+  if (is_blank(run.arg_isam_path.view()) || is_blank(run.arg_seq_path.view())) return;
+  const std::string isam_path = path_of(run.arg_isam_path);
+  const auto found = run.platform.find_indexed_records_holding(isam_path, "\n\r");
+  if (!found || found->records == 0) return;
+  std::string line = "DUMP not run: record " + std::to_string(found->first_number) + " of " +
+                     isam_path + " (in key order; primary key " + hex_literal(found->first_key) +
+                     ") holds " + bytes_named(found->first_bytes);
+  if (found->records > 1) {
+    const std::int64_t more = found->records - 1;
+    line += ", and " + std::to_string(more) +
+            (more == 1 ? " more record holds" : " more records hold") + " such bytes";
+  }
+  line +=
+      ". A text file cannot carry them back (a binary or packed field): a line feed would "
+      "end the record's line, a carriage return would be dropped on LOAD. Use "
+      "--format=fixed, or set COB_LS_NULLS=TRUE for this DUMP and for the LOAD that reads "
+      "it back; " +
+      path_of(run.arg_seq_path) + " was not written";
+  report_stop(run, line, record_not_text_status);
+}
+
+void CarriageReturnScan::scan(std::string_view bytes) {
+  std::size_t at = 0;
+  if (held && !bytes.empty()) {
+    // A carriage return ends a line only with the line feed right after it.
+    if (bytes.front() != '\n') {
+      found = LoneCarriageReturn{held_line, *held};
+      return;
+    }
+    held.reset();
+  }
+  if (!nul_escapes) {
+    // No escapes: only the carriage returns need a look, found with memchr,
+    // and the line feeds before them counted.
+    const auto line_feeds = [&bytes](std::size_t from, std::size_t to) {
+      std::int64_t count = 0;
+      for (const char *next = bytes.data() + from, *end = bytes.data() + to;
+           (next = static_cast<const char*>(std::memchr(next, '\n', end - next))) != nullptr;
+           ++next) {
+        ++count;
+      }
+      return count;
+    };
+    while (at < bytes.size()) {
+      const void* return_at = std::memchr(bytes.data() + at, '\r', bytes.size() - at);
+      if (return_at == nullptr) {
+        line += line_feeds(at, bytes.size());
+        break;
+      }
+      const auto cr = static_cast<std::size_t>(static_cast<const char*>(return_at) - bytes.data());
+      line += line_feeds(at, cr);
+      if (cr + 1 == bytes.size()) {
+        held = offset + static_cast<std::int64_t>(cr);
+        held_line = line;
+      } else if (bytes[cr + 1] != '\n') {
+        found = LoneCarriageReturn{line, offset + static_cast<std::int64_t>(cr)};
+        return;
+      }
+      at = cr + 1;
+    }
+    offset += static_cast<std::int64_t>(bytes.size());
+    return;
+  }
+  for (; at < bytes.size(); ++at) {
+    const char byte = bytes[at];
+    if (held) {
+      if (byte != '\n') {
+        found = LoneCarriageReturn{held_line, *held};
+        return;
+      }
+      held.reset();
+    }
+    if (escaped) {
+      escaped = false;
+      continue;
+    }
+    if (byte == '\n') {
+      ++line;
+    } else if (byte == '\r') {
+      held = offset + static_cast<std::int64_t>(at);
+      held_line = line;
+    } else if (byte == '\0') {
+      escaped = true;
+    }
+  }
+  offset += static_cast<std::int64_t>(bytes.size());
+}
+
+void CarriageReturnScan::finish() {
+  if (held && !found) found = LoneCarriageReturn{held_line, *held};
+  held.reset();
+}
+
+void refuse_lone_carriage_returns(Run& run) {
+  if (is_blank(run.arg_seq_path.view())) return;
+  const std::string text_path = path_of(run.arg_seq_path);
+  // A pipe or a device would lose what is read ahead of the program.
+  if (!run.platform.file_size(text_path)) return;
+  int error = 0;
+  const auto file = run.platform.open_input(text_path, error);
+  if (!file) return;  // the runtime says why it cannot open it
+  CarriageReturnScan scan;
+  scan.nul_escapes = runtime_escapes_with_nul(run);
+  std::vector<char> block(256 * 1024);
+  for (;;) {
+    const long count = file->read(block);
+    if (count <= 0) break;
+    scan.scan(std::string_view(block.data(), static_cast<std::size_t>(count)));
+    if (scan.found) break;
+  }
+  file->close();
+  scan.finish();
+  if (!scan.found) return;
+  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  report_stop(run,
+              mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
+                  " holds a carriage return (x\"0D\") at byte offset " +
+                  std::to_string(scan.found->offset) +
+                  " that does not end the line; the runtime would drop it and shift the rest "
+                  "of the record. Mend the line; for records with binary or packed fields "
+                  "use --format=fixed, or COB_LS_NULLS=TRUE where the file was written so; " +
+                  "nothing was run, and " + path_of(run.arg_isam_path) + " was not touched",
+              text_file_refused_status);
+}
+
+}  // namespace kestril

@@ -1,0 +1,69 @@
+// Records that a line sequential text file cannot carry. The runtime writes
+// each record's bytes as they are and ends the line with a line feed; on
+// reading it ends a line at each line feed and drops every carriage return.
+// So a record that holds a line feed comes back as two, one that holds a
+// carriage return comes back a byte shorter with the rest shifted. Under
+// COB_LS_NULLS the runtime writes a NUL before each byte below a space and
+// takes the byte after a NUL as data, and every byte comes back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Exit status of a text DUMP refused, before it ran, because a record of
+// the indexed file holds a line feed or a carriage return.
+inline constexpr int record_not_text_status = 43;
+// Exit status of a LOAD or APPEND refused, before it ran, because its text
+// file cannot be loaded as it stands: a carriage return inside a line, or a
+// fixed-record file that is no whole number of records.
+inline constexpr int text_file_refused_status = 44;
+
+// True when COB_LS_NULLS, as the runtime reads it from the environment,
+// is on: "1", or true, t, on, yes, y in any letter case.
+bool runtime_escapes_with_nul(Run& run);
+
+// Bytes as a COBOL hexadecimal literal: x"0A41".
+std::string hex_literal(std::string_view bytes);
+
+// Before a text DUMP without COB_LS_NULLS: when a record of the indexed
+// file holds a line feed or a carriage return, says which (its place in key
+// order and its primary key in hex), how many do, and what to do, and ends
+// the run with `record_not_text_status`, the text file not written.
+void refuse_records_text_cannot_carry(Run& run);
+
+// A carriage return of a text file that does not end its line.
+struct LoneCarriageReturn {
+  std::int64_t line = 0;    // the line it stands on, from 1
+  std::int64_t offset = 0;  // its offset in the file, from 0
+};
+
+// Finds the first carriage return of a file, given block by block, that is
+// not followed by the line feed of a CR LF line end and is not escaped (with
+// `nul_escapes`, a byte after a NUL is data). An escape or a carriage return
+// at the end of one block, and the counts, carry over to the next.
+struct CarriageReturnScan {
+  bool nul_escapes = false;
+  bool escaped = false;              // the last byte was an escaping NUL
+  std::optional<std::int64_t> held;  // the offset of a carriage return not yet judged
+  std::int64_t held_line = 0;
+  std::int64_t line = 1;
+  std::int64_t offset = 0;  // of the first byte of the next block
+  std::optional<LoneCarriageReturn> found;
+  void scan(std::string_view bytes);
+  // At the end of the file: a carriage return held there ends no line.
+  void finish();
+};
+
+// Before a text LOAD or APPEND: a text file with a carriage return inside a
+// line is refused with `text_file_refused_status`, naming the file, the
+// line and the byte offset; nothing is run or changed. A text file that is
+// not a regular file (a pipe) is not read ahead.
+void refuse_lone_carriage_returns(Run& run);
+
+}  // namespace kestril
