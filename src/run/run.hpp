@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/field_list.hpp"
 #include "run/platform.hpp"
 #include "run/text.hpp"
 
@@ -57,6 +58,10 @@ struct CopylibTrial {
 // How the copylibs are read: by the rules of the default reading, or, with
 // --lenient, as the compiler reads them.
 enum class Reading { standard, lenient };
+
+// The form of the text file: text (the record's bytes, one record a line),
+// fixed, or the fields named and converted: CSV or JSON Lines.
+enum class Format { text, fixed, csv, jsonl };
 
 // A word of a copylib as the compiler reads it: a COBOL word, a literal, or
 // a separator period. `line` is the copylib line it stands on, `column` the
@@ -123,6 +128,7 @@ struct Run {
 
   std::int32_t return_code = 0;
   Reading reading = Reading::standard;
+  Format format = Format::text;
 
   // The arguments, after the DUMP exchange and the environment look-up.
   Text<8> arg_run_mode;
@@ -167,6 +173,9 @@ struct Run {
   char free_format_flag = flag_clear;
   // The layout's notes for --lenient are given on its first copy only.
   bool layout_noted = false;
+  // The record layout's fields, for --format=csv and --format=jsonl.
+  FieldList fields;
+
   // Held from before the source is written until the run ends.
   std::unique_ptr<FileLock> source_lock;
 };
