@@ -5,6 +5,7 @@
 #include "analysis/fd.hpp"
 #include "analysis/lenient_fd.hpp"
 #include "analysis/lenient_select.hpp"
+#include "analysis/record_fields.hpp"
 #include "analysis/record_layout.hpp"
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
@@ -49,6 +50,23 @@ void read_environment(Run& run, std::string_view name, std::span<char> destinati
   move(value ? std::string_view(*value) : std::string_view{}, destination);
 }
 
+// --format=WORD: the form of the text file. The field formats need the
+// record layout's fields; fixed records are not in this build.
+void take_format_option(Run& run, std::string_view word) {
+  if (word == "text") {
+    run.format = Format::text;
+  } else if (word == "csv") {
+    run.format = Format::csv;
+  } else if (word == "jsonl") {
+    run.format = Format::jsonl;
+  } else if (word == "fixed") {
+    error_stop(run, {"Error: --format=fixed is not in this build (formats: text, csv, jsonl)"});
+  } else {
+    error_stop(run, {"Error: unknown format " + std::string(word) +
+                     " in --format= (formats: text, csv, jsonl)"});
+  }
+}
+
 // The options before the run mode: --lenient chooses the lenient reading. A
 // word beginning with "--", or "-" and a letter, is an option; one this run
 // does not know ends it, rather than being taken as the run mode.
@@ -59,6 +77,11 @@ void take_options(Run& run) {
         argument.starts_with("--") || (argument.size() >= 2 && argument[0] == '-' &&
                                        std::isalpha(static_cast<unsigned char>(argument[1])));
     if (!option) return;
+    if (argument.starts_with("--format=")) {
+      take_format_option(run, argument.substr(9));
+      ++run.next_argument;
+      continue;
+    }
     if (argument != lenient_option) {
       error_stop(run, {"Error: unknown option " + argument + " (the one option is " +
                        std::string(lenient_option) + ", before 'LOAD' 'DUMP' OR 'APPEND')"});
@@ -140,11 +163,13 @@ void initialize_copylibs(Run& run) {
     // What the generation would refuse is refused before the source is begun.
     lenient_fd_lines(run, "ISAM-FILE");
     check_record_layout_lenient(run);
+    if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
     return;
   }
   analyze_select(run);
   analyze_fd(run);
   locate_record_copylib(run);
+  if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
 }
 
 int run_kestril(Platform& platform, std::vector<std::string> arguments) {

@@ -6,6 +6,7 @@
 #include "analysis/fd.hpp"
 #include "analysis/lenient_fd.hpp"
 #include "analysis/select.hpp"
+#include "generate/field_program.hpp"
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
@@ -18,6 +19,8 @@ namespace kestril {
 namespace {
 
 constexpr std::size_t key_indent = 11;  // key text begins in column 19
+
+}  // namespace
 
 // One line per key clause; a clause longer than one line is continued on
 // the next, broken at a space, so that no part of it is lost.
@@ -56,8 +59,6 @@ void write_fd_lines(Run& run, std::string_view file_name) {
   }
 }
 
-}  // namespace
-
 void generate_program(Run& run) {
   export_data_paths(run);
   if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
@@ -75,7 +76,9 @@ void generate_program(Run& run) {
 
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
-  for (const TemplateLine& line : program_template()) {
+  // The field formats' binary and packed items are converted, not copied.
+  if (uses_fields(run)) run.binary_usage_noted = true;
+  for (const TemplateLine& line : uses_fields(run) ? field_program_template() : program_template()) {
     switch (line.made) {
       case Made::fixed:
         write_fixed(run, line.column, line.text);
@@ -103,6 +106,9 @@ void generate_program(Run& run) {
         break;
       case Made::run_mode:
         write_built(run, {{line.text}, {run.arg_run_mode.view()}, {"\"."}});
+        break;
+      case Made::fields:
+        write_field_lines(run, line.text);
         break;
     }
   }

@@ -1,0 +1,36 @@
+// JSON Lines: one JSON value a line. Text bytes go out as the characters of
+// the same numbers (ISO 8859-1), in UTF-8, and come back the same way; the
+// parser reads one line into a tree whose strings hold code points.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kestril {
+
+// Appends `bytes` to `out` as a JSON string: each byte the character of its
+// number, written in UTF-8; quote, backslash and control characters escaped.
+void append_json_string(std::string& out, std::string_view bytes);
+
+struct JsonValue {
+  enum class Kind { null, boolean, number, string, array, object };
+  Kind kind = Kind::null;
+  std::string number;                 // a number as written
+  std::u32string string;              // a string's characters
+  bool boolean = false;
+  std::vector<JsonValue> elements;    // an array
+  std::vector<std::pair<std::string, JsonValue>> members;  // an object; keys in UTF-8
+};
+
+// Reads `line` as one JSON value; false, with `problem` saying what is wrong
+// and where, when it is none.
+bool parse_json(std::string_view line, JsonValue& value, std::string& problem);
+
+// The name of a JSON kind, for messages: "a string", "an array", ...
+std::string_view kind_name(JsonValue::Kind kind);
+
+}  // namespace kestril
