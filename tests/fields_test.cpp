@@ -140,6 +140,16 @@ TEST_F(FieldFormats, LoadOfTheDumpGivesBackEveryByte) {
   }
 }
 
+TEST_F(FieldFormats, TheLenientReadingFindsTheSameFields) {
+  const Outcome outcome =
+      run_kestril_binary(dir_.path(),
+                         {"--lenient", "--format=csv", "DUMP", "acct.dat", "acct.csv", "ACCTSEL",
+                          "ACCTFD", "ACCTREC"},
+                         "\n");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("acct.csv"), header + "\n" + lines_of(shop_csv_rows));
+}
+
 TEST_F(FieldFormats, AppendAddsTheRecordsOfATextFile) {
   dir_.write("first.csv", header + "\n" + shop_csv_rows[0] + "\n");
   ASSERT_EQ(kestril("csv", "LOAD", "first.csv", "built.dat").exit_status, 0);
