@@ -15,11 +15,18 @@
 namespace kestril {
 namespace {
 
-// A binary item's display item has room for the largest value eight bytes
-// hold, 18446744073709551615: 20 digits.
-constexpr int binary_display_digits = 20;
-// The deepest level of nesting the display record's level numbers allow.
-constexpr int deepest_nesting = 40;
+// The digits of the largest value a binary item of `digits` digits holds:
+// the compiler gives it 1, 2, 4 or 8 bytes (255, 65535, 4294967295,
+// 18446744073709551615), or for COMP-X no more than those.
+int binary_capacity_digits(int digits) {
+  if (digits <= 2) return 3;
+  if (digits <= 4) return 5;
+  if (digits <= 9) return 10;
+  return 20;
+}
+// The deepest nesting the display record's level numbers allow: its items
+// stand two levels below its 01.
+constexpr int deepest_nesting = 47;
 
 // A word of the layout and the way the layout spells it.
 struct LayoutWord {
@@ -505,8 +512,10 @@ void FieldReader::take(const Entry& entry, bool record_entry) {
     refuse(entry, name + ": an edited picture with a USAGE other than DISPLAY");
   }
   if (item_usage == Usage::binary || item_usage == Usage::binary_native) {
-    item.display_integer =
-        std::max(item.integer_positions, binary_display_digits - item.decimal_positions);
+    item.display_integer = std::max(
+        item.integer_positions,
+        binary_capacity_digits(item.integer_positions + item.decimal_positions) -
+            item.decimal_positions);
   }
   item.numeric_test =
       item.number && !item.edited && (item_usage == Usage::display || item_usage == Usage::packed);

@@ -81,7 +81,7 @@ const Case cases[] = {
      {"05 A PIC S9(5)V99 COMP-3.", "05 B PIC 9(4) COMP.", "05 C PIC S9(4)V9 COMP-5.",
       "05 D PIC 9(3) BINARY.", "05 E PIC 9(9) USAGE IS PACKED-DECIMAL.",
       "05 F PIC S9(3) SIGN LEADING SEPARATE.", "05 G PIC 9(2) COMP-X."},
-     "A=0:S5.2, B=8:20.0, C=29:S19.1, D=50:20.0, E=71:9.0, F=81:S3.0, G=85:20.0"},
+     "A=0:S5.2, B=8:5.0, C=14:S9.1, D=25:5.0, E=31:9.0, F=41:S3.0, G=45:3.0"},
     {"scaling_and_edited",
      {"05 P1 PIC 9(3)PPP.", "05 P2 PIC VPP99.", "05 P3 PIC PP99.", "05 E1 PIC ZZ,ZZ9.99-.",
       "05 E2 PIC $$$,$$9.99.", "05 E3 PIC ***9.99CR.", "05 T PIC XXBXX."},

@@ -38,7 +38,7 @@ class DisplayFile {
 std::int64_t display_records(Run& run, const std::string& path) {
   const auto size = run.platform.file_size(path);
   if (!size) return 0;
-  return static_cast<std::int64_t>(*size / (static_cast<std::uint64_t>(run.fields.display_length) + 1));
+  return static_cast<std::int64_t>(*size / dumped_record_length(run.fields));
 }
 
 }  // namespace

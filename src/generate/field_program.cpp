@@ -7,6 +7,7 @@
 
 #include "generate/program.hpp"
 #include "generate/writer.hpp"
+#include "guard/field_exchange.hpp"
 
 namespace kestril {
 namespace {
@@ -25,7 +26,7 @@ constexpr TemplateLine lines[] = {
     {9, Made::fixed, 8, "INPUT-OUTPUT SECTION."},
     {10, Made::fixed, 8, "FILE-CONTROL."},
     {11, Made::fixed, 12, "SELECT SEQ-FILE ASSIGN TO DISPLAY-PATH-NAME"},
-    {12, Made::fixed, 19, "ORGANIZATION IS SEQUENTIAL."},
+    {12, Made::fields, 19, "display organization"},
     {13, Made::blank, 0, ""},
     {14, Made::fixed, 12, "SELECT ISAM-FILE ASSIGN TO ISAM-PATH-NAME"},
     {15, Made::fixed, 19, "ORGANIZATION IS INDEXED"},
@@ -102,55 +103,61 @@ constexpr TemplateLine lines[] = {
     {81, Made::fixed, 17, "AT END GO TO 000-EOF"},
     {82, Made::fixed, 12, "END-READ."},
     {83, Made::blank, 0, ""},
-    {84, Made::fixed, 12, "PERFORM 300-FROM-DISPLAY."},
-    {85, Made::fixed, 12, "WRITE ISAM-RECORD."},
-    {86, Made::fixed, 12, "ADD 1 TO  RECORDS-ADDED."},
-    {87, Made::fixed, 12, "GO TO 000-LOOP."},
-    {88, Made::blank, 0, ""},
-    {89, Made::fixed, 8, "000-EOF."},
-    {90, Made::fixed, 12, "DISPLAY RECORDS-ADDED \" records loaded to \"ISAM-PATH-NAME."},
-    {91, Made::fixed, 12, "DISPLAY \" \"."},
-    {92, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
-    {93, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
-    {94, Made::fixed, 12, "STOP RUN."},
-    {95, Made::blank, 0, ""},
-    {96, Made::fixed, 8, "100-DUMP-ROUTINE SECTION."},
-    {97, Made::fixed, 8, "100-ENTRY."},
-    {98, Made::fixed, 12, "OPEN INPUT ISAM-FILE."},
-    {99, Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
-    {100, Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
-    {101, Made::fixed, 8, "100-LOOP."},
-    {102, Made::fixed, 12, "READ ISAM-FILE NEXT RECORD"},
-    {103, Made::fixed, 17, "AT END GO TO 100-EOF"},
-    {104, Made::fixed, 12, "END-READ"},
-    {105, Made::blank, 0, ""},
-    {106, Made::fixed, 12, "ADD  1  TO  RECORDS-READ."},
-    {107, Made::fixed, 12, "PERFORM 400-TO-DISPLAY."},
-    {108, Made::fixed, 12, "WRITE SEQ-RECORD."},
-    {109, Made::fixed, 12, "GO TO 100-LOOP."},
-    {110, Made::blank, 0, ""},
-    {111, Made::fixed, 8, "100-EOF."},
-    {112, Made::fixed, 12, "DISPLAY RECORDS-READ \" records written to \"SEQ-PATH-NAME"},
-    {113, Made::fixed, 12, "DISPLAY \" \"."},
-    {114, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
-    {115, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
-    {116, Made::fixed, 12, "STOP RUN."},
-    {117, Made::blank, 0, ""},
-    {118, Made::fixed, 8, "200-PRESS-ANY-KEY SECTION."},
-    {119, Made::fixed, 8, "200-ENTRY."},
-    {120, Made::fixed, 12, "DISPLAY 'Press any key to continue'."},
-    {121, Made::fixed, 12, "ACCEPT REPLY."},
-    {122, Made::blank, 0, ""},
-    {123, Made::fixed, 8, "*> The display record into the record: a table DEPENDING ON"},
-    {124, Made::fixed, 8, "*> a count is at its longest while the record is cleared."},
-    {125, Made::fixed, 8, "300-FROM-DISPLAY SECTION."},
-    {126, Made::fixed, 8, "300-ENTRY."},
+    {84, Made::fixed, 8, "*> Each display record of the block read that is one: \"Y\"."},
+    {85, Made::fixed, 12, "PERFORM VARYING KX-B FROM 1 BY 1"},
+    {86, Made::fields, 20, "block records"},
+    {87, Made::fixed, 16, "IF KX-END (KX-B) = \"Y\""},
+    {88, Made::fixed, 20, "PERFORM 300-FROM-DISPLAY"},
+    {89, Made::fixed, 20, "WRITE ISAM-RECORD"},
+    {90, Made::fixed, 20, "ADD 1 TO  RECORDS-ADDED"},
+    {91, Made::fixed, 16, "END-IF"},
+    {92, Made::fixed, 12, "END-PERFORM."},
+    {93, Made::fixed, 12, "GO TO 000-LOOP."},
+    {94, Made::blank, 0, ""},
+    {95, Made::fixed, 8, "000-EOF."},
+    {96, Made::fixed, 12, "DISPLAY RECORDS-ADDED \" records loaded to \"ISAM-PATH-NAME."},
+    {97, Made::fixed, 12, "DISPLAY \" \"."},
+    {98, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
+    {99, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
+    {100, Made::fixed, 12, "STOP RUN."},
+    {101, Made::blank, 0, ""},
+    {102, Made::fixed, 8, "100-DUMP-ROUTINE SECTION."},
+    {103, Made::fixed, 8, "100-ENTRY."},
+    {104, Made::fixed, 12, "OPEN INPUT ISAM-FILE."},
+    {105, Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
+    {106, Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
+    {107, Made::fixed, 8, "100-LOOP."},
+    {108, Made::fixed, 12, "READ ISAM-FILE NEXT RECORD"},
+    {109, Made::fixed, 17, "AT END GO TO 100-EOF"},
+    {110, Made::fixed, 12, "END-READ"},
+    {111, Made::blank, 0, ""},
+    {112, Made::fixed, 12, "ADD  1  TO  RECORDS-READ."},
+    {113, Made::fixed, 12, "PERFORM 400-TO-DISPLAY."},
+    {114, Made::fixed, 12, "WRITE SEQ-RECORD."},
+    {115, Made::fixed, 12, "GO TO 100-LOOP."},
+    {116, Made::blank, 0, ""},
+    {117, Made::fixed, 8, "100-EOF."},
+    {118, Made::fixed, 12, "DISPLAY RECORDS-READ \" records written to \"SEQ-PATH-NAME"},
+    {119, Made::fixed, 12, "DISPLAY \" \"."},
+    {120, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
+    {121, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
+    {122, Made::fixed, 12, "STOP RUN."},
+    {123, Made::blank, 0, ""},
+    {124, Made::fixed, 8, "200-PRESS-ANY-KEY SECTION."},
+    {125, Made::fixed, 8, "200-ENTRY."},
+    {126, Made::fixed, 12, "DISPLAY 'Press any key to continue'."},
+    {127, Made::fixed, 12, "ACCEPT REPLY."},
+    {128, Made::blank, 0, ""},
+    {129, Made::fixed, 8, "*> The display record into the record: a table DEPENDING ON"},
+    {130, Made::fixed, 8, "*> a count is at its longest while the record is cleared."},
+    {131, Made::fixed, 8, "300-FROM-DISPLAY SECTION."},
+    {132, Made::fixed, 8, "300-ENTRY."},
     {insertion_point("R"), Made::fields, 12, "from display"},
-    {127, Made::blank, 0, ""},
-    {128, Made::fixed, 8, "*> The record into the display record: a number whose bytes"},
-    {129, Made::fixed, 8, "*> are not one gets \"?\" for its sign, which kestril reports."},
-    {130, Made::fixed, 8, "400-TO-DISPLAY SECTION."},
-    {131, Made::fixed, 8, "400-ENTRY."},
+    {133, Made::blank, 0, ""},
+    {134, Made::fixed, 8, "*> The record into the display record: a number whose bytes"},
+    {135, Made::fixed, 8, "*> are not one gets \"?\" for its sign, which kestril reports."},
+    {136, Made::fixed, 8, "400-TO-DISPLAY SECTION."},
+    {137, Made::fixed, 8, "400-ENTRY."},
     {insertion_point("W"), Made::fields, 12, "to display"},
 };
 
@@ -206,7 +213,7 @@ void write_display_items(Run& run, const std::vector<int>& list) {
   for (int index : list) {
     const FieldItem& item = fields.items[index];
     char level[16];
-    std::snprintf(level, sizeof level, "%02d", 1 + depth_of(fields, index));
+    std::snprintf(level, sizeof level, "%02d", 2 + depth_of(fields, index));
     std::vector<std::string> words = {level, display_name(fields, index)};
     if (item.has_occurs) {
       words.push_back("OCCURS");
@@ -252,7 +259,9 @@ std::vector<std::string> reference(const FieldList& fields, int index, bool disp
     words.push_back("OF");
     words.push_back("ISAM-RECORD");
   }
-  const std::vector<std::string> subscripts = subscripts_of(fields, index);
+  std::vector<std::string> subscripts = subscripts_of(fields, index);
+  // A display item stands in the display record KX-B of the block.
+  if (display) subscripts.insert(subscripts.begin(), "KX-B");
   for (std::size_t i = 0; i < subscripts.size(); ++i) {
     words.push_back((i == 0 ? "(" : "") + subscripts[i] + (i + 1 == subscripts.size() ? ")" : ""));
   }
@@ -325,8 +334,9 @@ void write_from_display(Run& run) {
 }
 
 void write_to_display(Run& run) {
+  write_fixed(run, 12, "MOVE 1 TO KX-B");
   write_moves(run, true);
-  write_fixed(run, 12, "MOVE X\"0A\" TO KX-END.");
+  write_fixed(run, 12, "MOVE X\"0A\" TO KX-END (KX-B).");
 }
 
 }  // namespace
@@ -334,12 +344,26 @@ void write_to_display(Run& run) {
 std::span<const TemplateLine> field_program_template() { return lines; }
 
 void write_field_lines(Run& run, std::string_view part) {
-  if (part == "display record") {
+  if (part == "display organization") {
+    // A DUMP writes it line sequential, which the runtime buffers; a LOAD
+    // reads it as fixed records, whose bytes may hold line feeds.
+    write_fixed(run, 19, equals(run.arg_run_mode.view(), "DUMP") ? "ORGANIZATION IS LINE SEQUENTIAL."
+                                                                  : "ORGANIZATION IS SEQUENTIAL.");
+  } else if (part == "display record") {
+    // A DUMP writes one display record a line; a LOAD reads blocks of them,
+    // each ended by a line feed, so that the runtime reads many at a time.
+    const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+    const int block = dump ? 1 : load_block_records(run.fields);
+    write_fixed(run, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
     write_display_items(run, run.fields.top);
-    write_fixed(run, 12, "02  KX-END PIC X.");
+    write_fixed(run, 12, "03 KX-END PIC X.");
+    if (!dump) write_fixed(run, 12, "02 KX-BLOCK-END PIC X.");
   } else if (part == "fd lines") {
     write_fd_lines(run, "ISAM-FILE");
+  } else if (part == "block records") {
+    write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.fields)));
   } else if (part == "subscripts") {
+    write_fixed(run, 8, "01  KX-B   PIC 9(9) COMP-5.");
     int deepest = 0;
     for (int index = 0; index < static_cast<int>(run.fields.items.size()); ++index) {
       deepest = std::max(deepest, static_cast<int>(subscripts_of(run.fields, index).size()));

@@ -1,10 +1,12 @@
 // The generated program of the field formats (--format=csv and
 // --format=jsonl): the template's rows and the lines made from the record
 // layout's fields. The program copies records between the indexed file and
-// a display file, a sequential file of fixed records that holds each field
-// in its display form (text as its bytes, a number as a sign and its digits),
-// each record ended by a line feed; the compiler converts every field
-// between the record and that form, by its own rules for each usage.
+// a display file of fixed records that hold each field in its display form
+// (text as its bytes, a number as a sign and its digits), each ended by a
+// line feed: a LOAD reads it as a sequential file, a DUMP writes it as a line
+// sequential one, whose runtime adds one more line feed to each record. The
+// compiler converts every field between the record and that form, by its own
+// rules for each usage.
 #pragma once
 
 #include <span>

@@ -231,17 +231,17 @@ std::int64_t write_field_file(Run& run, const std::string& display_path,
   std::unique_ptr<OutputFile> out = create(run, text_path);
   FieldWriter writer(run, text_path);
   writer.header(*out);
-  const std::size_t length = static_cast<std::size_t>(run.fields.display_length) + 1;
+  const std::size_t length = dumped_record_length(run.fields);
   std::string record;
   std::int64_t count = 0;
   while (display.read(length, record)) {
-    if (record.back() != '\n') {
+    if (record[length - 2] != '\n' || record[length - 1] != '\n') {
       out->close();
       report_stop(run, "the display file " + display_path + " does not hold records of " +
                            std::to_string(length) + " bytes; " + text_path + " is incomplete",
                   field_file_status);
     }
-    writer.record(*out, std::string_view(record).substr(0, length - 1), ++count);
+    writer.record(*out, std::string_view(record).substr(0, length - 2), ++count);
   }
   if (display.failed() || !record.empty()) {
     out->close();
@@ -374,15 +374,13 @@ class FieldReader {
         text = value.number;
         break;
       case JsonValue::Kind::string:
-        for (char32_t character : value.string) {
-          if (character > 0xFF) {
-            char shown[16];
-            std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(character));
-            bad_value(column, "", std::string("the character ") + shown +
-                                      ", which has no byte (ISO 8859-1)");
-          }
-          text.push_back(static_cast<char>(character));
+        if (value.wide != 0) {
+          char shown[16];
+          std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(value.wide));
+          bad_value(column, value.text,
+                    std::string("the character ") + shown + ", which has no byte (ISO 8859-1)");
         }
+        text = value.text;
         break;
       case JsonValue::Kind::null:
         null = true;
@@ -396,11 +394,22 @@ class FieldReader {
   void json_items(const std::vector<int>& list, const JsonValue& object, std::size_t& column,
                   const std::string& prefix) {
     std::vector<const JsonValue*> given(list.size(), nullptr);
+    std::size_t next = 0;
     for (const auto& [key, member] : object.members) {
+      // Keys come in the layout's order and spelling, as a DUMP writes them;
+      // any other order or letter case is looked up.
       std::size_t found = list.size();
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        if (plan_.fields.items[static_cast<std::size_t>(list[i])].upper_name == upper(key)) found = i;
+      if (next < list.size() && plan_.fields.items[static_cast<std::size_t>(list[next])].name == key) {
+        found = next;
+      } else {
+        const std::string key_upper = upper(key);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (plan_.fields.items[static_cast<std::size_t>(list[i])].upper_name == key_upper) {
+            found = i;
+          }
+        }
       }
+      next = found + 1;
       if (found == list.size()) {
         refuse_names(text_path_ + " line " + std::to_string(line_) + ": the key " + prefix +
                      shortened(key) + " is no field of the record layout");
@@ -478,14 +487,24 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
   std::unique_ptr<OutputFile> out;
   std::string display;
   std::int64_t count = 0;
-  const auto put = [&] {
+  const int block_records = load_block_records(run.fields);
+  std::string block;
+  int in_block = 0;
+  const auto write_block = [&] {
     if (!out) out = create(run, display_path);
-    const int error = out->write_line(display);
+    const int error = out->write_line(block);
     if (error != 0) {
       report_stop(run, "cannot write " + display_path + ": " + std::strerror(error),
                   field_file_status);
     }
+    block.clear();
+    in_block = 0;
+  };
+  const auto put = [&] {
+    block += display;
+    block.push_back('Y');
     ++count;
+    if (++in_block == block_records) write_block();
   };
   const auto read_failed = [&] {
     report_stop(run, "cannot read " + text_path + "; nothing was loaded", field_file_status);
@@ -518,20 +537,19 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
   } else {
     std::string line_text;
     long line = 0;
-    for (;;) {
-      line_text.clear();
-      int c = text.get();
-      if (c == ByteStream::end_of_file) break;
-      while (c >= 0 && c != '\n') {
-        line_text.push_back(static_cast<char>(c));
-        c = text.get();
-      }
-      if (c == ByteStream::read_failure) read_failed();
+    while (text.read_line(line_text)) {
       ++line;
       if (line_text.find_first_not_of(" \t\r") == std::string::npos) continue;
       reader.json_record(line_text, line, display);
       put();
     }
+    if (text.failed()) read_failed();
+  }
+  if (in_block > 0) {
+    // The last block is filled out with records marked as none.
+    const std::size_t each = static_cast<std::size_t>(run.fields.display_length) + 1;
+    block.append(each * static_cast<std::size_t>(block_records - in_block), ' ');
+    write_block();
   }
   if (!out) out = create(run, display_path);
   const int error = out->close();

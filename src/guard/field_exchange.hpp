@@ -6,6 +6,7 @@
 // nothing loaded.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,22 @@ namespace kestril {
 inline constexpr int bad_value_status = 50;
 inline constexpr int bad_record_status = 51;
 inline constexpr int field_file_status = 52;
+
+// The bytes of one record of a DUMP's display file: the display record, its
+// line feed, and the line feed the runtime ends each line with.
+inline std::size_t dumped_record_length(const FieldList& fields) {
+  return static_cast<std::size_t>(fields.display_length) + 2;
+}
+
+// The display records in one block of a LOAD's display file, which the
+// generated program reads as one record: as many as fit in 32 KB, at most
+// 128, at least one. Each is the display record and its mark ("Y" for a
+// record, a space for the padding of the last block); a line feed ends the
+// block.
+inline int load_block_records(const FieldList& fields) {
+  const int each = fields.display_length + 1;
+  return std::max(1, std::min(128, 32768 / each));
+}
 
 // Writes the display file at `display_path` to the text file at
 // `text_path` in the run's format; returns the records written. Ends the

@@ -147,7 +147,9 @@ bool text_display(const FieldItem& item, std::string_view bytes, std::string& di
 
 std::string empty_display(const FieldItem& item) {
   if (!item.number) return std::string(static_cast<std::size_t>(item.text_length), ' ');
-  return "+" + std::string(static_cast<std::size_t>(item.display_integer + item.decimal_positions), '0');
+  std::string zero(static_cast<std::size_t>(1 + item.display_integer + item.decimal_positions), '0');
+  zero[0] = '+';
+  return zero;
 }
 
 long count_value(const FieldItem& item, std::string_view display) {

@@ -9,11 +9,10 @@
 namespace kestril {
 namespace {
 
-FieldItem number_item(const char* picture, bool binary = false) {
+FieldItem number_item(const char* picture) {
   FieldItem item;
   std::string problem;
   EXPECT_TRUE(read_picture(picture, item, problem)) << problem;
-  if (binary) item.display_integer = 20 - item.decimal_positions;
   return item;
 }
 
@@ -74,16 +73,18 @@ TEST(FieldValues, NumbersAreCheckedAndWrittenExactly) {
 }
 
 TEST(FieldValues, ABinaryItemsDisplayFormHoldsMoreThanItsPicture) {
-  const FieldItem item = number_item("9(4)", true);
+  // PIC 9(4) COMP: two bytes, up to 65535.
+  FieldItem item = number_item("9(4)");
+  item.display_integer = 5;
   std::string written;
   // A DUMP writes what the bytes hold; a LOAD takes only what the picture holds.
-  ASSERT_TRUE(number_text(item, "+00000000000000065535", written));
+  ASSERT_TRUE(number_text(item, "+65535", written));
   EXPECT_EQ(written, "65535");
   std::string display;
   std::string problem;
   EXPECT_FALSE(number_display(item, "65535", display, problem));
   ASSERT_TRUE(number_display(item, "9999", display, problem));
-  EXPECT_EQ(display, "+00000000000000009999");
+  EXPECT_EQ(display, "+09999");
 }
 
 TEST(FieldValues, BytesThatAreNoNumberAreNotWritten) {

@@ -2,7 +2,10 @@
 // stays flat whatever the file's length.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "run/platform.hpp"
@@ -42,6 +45,24 @@ class ByteStream {
       next_ += take;
     }
     return true;
+  }
+  // Reads the bytes up to the next line feed into `line`, without it; false
+  // at the end of the file (with `line` empty) or on a failure.
+  bool read_line(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (next_ == end_ && !fill()) return !failed_ && !line.empty();
+      const char* from = buffer_.data() + next_;
+      const void* feed = std::memchr(from, '\n', end_ - next_);
+      if (feed != nullptr) {
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - from);
+        line.append(from, length);
+        next_ += length + 1;
+        return true;
+      }
+      line.append(from, end_ - next_);
+      next_ = end_;
+    }
   }
   bool failed() const { return failed_; }
 

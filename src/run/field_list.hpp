@@ -41,7 +41,8 @@ struct FieldItem {
   int decimal_scaling = 0;  // P positions at the left of the decimals
   bool is_signed = false;
   // Binary items hold more than their picture's digits: their display item
-  // has room for 20 digits, so that a DUMP never cuts a value off.
+  // has room for all that their bytes hold, so that a DUMP never cuts a value
+  // off.
   int display_integer = 0;
   // DISPLAY and packed items are tested by the generated program (IS
   // NUMERIC) before they are moved, so that bytes that are no number are

@@ -54,7 +54,7 @@ class Parser {
         return array(value, depth);
       case '"':
         value.kind = JsonValue::Kind::string;
-        return string(value.string);
+        return string(value.text, value.wide);
       case 't':
         value.kind = JsonValue::Kind::boolean;
         value.boolean = true;
@@ -89,7 +89,7 @@ class Parser {
       if (!digits()) return fail("a number without digits in its exponent");
     }
     value.kind = JsonValue::Kind::number;
-    value.number = std::string(text_.substr(start, at_ - start));
+    value.number = text_.substr(start, at_ - start);
     return true;
   }
   bool hex4(char32_t& unit) {
@@ -141,7 +141,16 @@ class Parser {
     }
     return true;
   }
-  bool string(std::u32string& out) {
+  // Each character as the byte of its number; one past 0xFF as "?", the
+  // first such one kept in `wide`.
+  static void put(std::string& out, char32_t character, char32_t& wide) {
+    if (character > 0xFF) {
+      if (wide == 0) wide = character;
+      character = U'?';
+    }
+    out.push_back(static_cast<char>(character));
+  }
+  bool string(std::string& out, char32_t& wide) {
     ++at_;  // the opening quote
     for (;;) {
       if (at_ >= text_.size()) return fail("a string without its closing quote");
@@ -151,24 +160,29 @@ class Parser {
         return true;
       }
       if (static_cast<unsigned char>(c) < 0x20) return fail("a control character inside a string");
+      if (static_cast<unsigned char>(c) < 0x80 && c != '\\') {
+        out.push_back(c);
+        ++at_;
+        continue;
+      }
       if (c != '\\') {
         char32_t character = 0;
         if (!utf8(character)) return false;
-        out.push_back(character);
+        put(out, character, wide);
         continue;
       }
       ++at_;
       if (at_ >= text_.size()) return fail("a string without its closing quote");
       const char escape = text_[at_++];
       switch (escape) {
-        case '"': out.push_back(U'"'); break;
-        case '\\': out.push_back(U'\\'); break;
-        case '/': out.push_back(U'/'); break;
-        case 'b': out.push_back(U'\b'); break;
-        case 'f': out.push_back(U'\f'); break;
-        case 'n': out.push_back(U'\n'); break;
-        case 'r': out.push_back(U'\r'); break;
-        case 't': out.push_back(U'\t'); break;
+        case '"': out.push_back('"'); break;
+        case '\\': out.push_back('\\'); break;
+        case '/': out.push_back('/'); break;
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
         case 'u': {
           char32_t unit = 0;
           if (!hex4(unit)) return false;
@@ -182,7 +196,7 @@ class Parser {
           } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             return fail("a lone surrogate in a \\u escape");
           }
-          out.push_back(unit);
+          put(out, unit, wide);
           break;
         }
         default:
@@ -215,6 +229,7 @@ class Parser {
   }
   bool object(JsonValue& value, int depth) {
     value.kind = JsonValue::Kind::object;
+    value.members.reserve(16);
     ++at_;
     skip_spaces();
     if (at_ < text_.size() && text_[at_] == '}') {
@@ -224,20 +239,13 @@ class Parser {
     for (;;) {
       skip_spaces();
       if (at_ >= text_.size() || text_[at_] != '"') return fail("an object member without its key");
-      std::u32string key;
-      if (!string(key)) return false;
+      std::string key;
+      char32_t key_wide = 0;
+      if (!string(key, key_wide)) return false;
       skip_spaces();
       if (at_ >= text_.size() || text_[at_] != ':') return fail("a key without \":\" after it");
       ++at_;
-      std::string key_text;
-      for (char32_t character : key) {
-        if (character < 0x80) {
-          key_text.push_back(static_cast<char>(character));
-        } else {
-          key_text += "?";
-        }
-      }
-      value.members.emplace_back(key_text, JsonValue{});
+      value.members.emplace_back(std::move(key), JsonValue{});
       if (!value_at(value.members.back().second, depth + 1)) return false;
       skip_spaces();
       if (at_ < text_.size() && text_[at_] == ',') {

@@ -1,6 +1,6 @@
 // JSON Lines: one JSON value a line. Text bytes go out as the characters of
 // the same numbers (ISO 8859-1), in UTF-8, and come back the same way; the
-// parser reads one line into a tree whose strings hold code points.
+// parser reads one line into a tree whose strings hold those bytes.
 #pragma once
 
 #include <cstdint>
@@ -19,15 +19,18 @@ void append_json_string(std::string& out, std::string_view bytes);
 struct JsonValue {
   enum class Kind { null, boolean, number, string, array, object };
   Kind kind = Kind::null;
-  std::string number;                 // a number as written
-  std::u32string string;              // a string's characters
+  std::string_view number;            // a number as written, in the line parsed
+  // A string's characters, each as the byte of its number; one past 0xFF is
+  // held as "?" and the first such one kept in `wide`.
+  std::string text;
+  char32_t wide = 0;
   bool boolean = false;
   std::vector<JsonValue> elements;    // an array
   std::vector<std::pair<std::string, JsonValue>> members;  // an object; keys in UTF-8
 };
 
 // Reads `line` as one JSON value; false, with `problem` saying what is wrong
-// and where, when it is none.
+// and where, when it is none. The value's numbers are views into `line`.
 bool parse_json(std::string_view line, JsonValue& value, std::string& problem);
 
 // The name of a JSON kind, for messages: "a string", "an array", ...

@@ -15,7 +15,8 @@ TEST(JsonLines, BytesAreWrittenAsTheCharactersOfTheirNumbers) {
   JsonValue value;
   std::string problem;
   ASSERT_TRUE(parse_json(out, value, problem)) << problem;
-  EXPECT_EQ(value.string, std::u32string(U"a\"\\\n\t\x01\x7f\xe9\xff"));
+  EXPECT_EQ(value.text, std::string("a\"\\\n\t\x01\x7f\xe9\xff", 9));
+  EXPECT_EQ(value.wide, 0u);
 }
 
 TEST(JsonLines, ValuesAreReadWhole) {
@@ -29,7 +30,9 @@ TEST(JsonLines, ValuesAreReadWhole) {
   ASSERT_EQ(array.elements.size(), 3u);
   EXPECT_EQ(array.elements[1].number, "-2.50e3");
   EXPECT_EQ(array.elements[2].kind, JsonValue::Kind::object);
-  EXPECT_EQ(value.members[1].second.string, std::u32string(U"\u00e9\U0001F600"));
+  // A character past 0xFF has no byte: it is held as "?" and named.
+  EXPECT_EQ(value.members[1].second.text, "\xe9?");
+  EXPECT_EQ(value.members[1].second.wide, 0x1F600u);
   EXPECT_EQ(value.members[2].second.kind, JsonValue::Kind::null);
 }
 
