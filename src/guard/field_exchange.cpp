@@ -350,6 +350,7 @@ class FieldReader {
     put(c, display);
     if (plan_.counted_max[c] >= 0) {
       const long count = count_value(item, display);
+      if (count < 0) bad_value(c, value, "a count of occurrences below zero");
       if (count > plan_.counted_max[c]) {
         bad_value(c, value, "more than the " + std::to_string(plan_.counted_max[c]) +
                                 " occurrences its table has");
@@ -414,7 +415,10 @@ class FieldReader {
         refuse_names(text_path_ + " line " + std::to_string(line_) + ": the key " + prefix +
                      shortened(key) + " is no field of the record layout");
       }
-      if (given[found] != nullptr) bad("the key " + prefix + shortened(key) + " is given twice");
+      if (given[found] != nullptr) {
+        refuse_names(text_path_ + " line " + std::to_string(line_) + ": the key " + prefix +
+                     shortened(key) + " is given twice");
+      }
       given[found] = &member;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
