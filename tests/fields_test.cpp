@@ -257,16 +257,17 @@ TEST_F(FieldFormats, FieldsNotInTheLayoutAreRefusedBeforeTheCommand) {
   }
 }
 
-// The fields are read as fixed format: a layout that the default reading has
-// compiled in free format (a line past column 72) is refused, not misread.
+// The fields are read as fixed format: a layout line with text past column
+// 72, which has the compiler read the default reading's copy in free format,
+// is refused, not misread.
 TEST_F(FieldFormats, ALayoutPastColumn72IsRefusedWithoutLenient) {
   std::string layout = dir_.read("ACCTREC.cpy");
   layout = replaced(layout, "PIC X(20).", "PIC X(20).                                   *> far out");
   dir_.write("ACCTREC.cpy", layout);
   const Outcome outcome = kestril("csv", "DUMP", "acct.dat", "acct.csv");
   EXPECT_EQ(outcome.exit_status, 8);
-  EXPECT_NE(outcome.out.find("Error: the record layout reaches past column 72, where the field "
-                             "formats do not read it; use --lenient"),
+  EXPECT_NE(outcome.out.find("Error: copylib ACCTREC.cpy line 5: text past column 72, which "
+                             "--format=csv and --format=jsonl read only with --lenient"),
             std::string::npos)
       << outcome.out;
   EXPECT_FALSE(dir_.exists("acct.csv"));

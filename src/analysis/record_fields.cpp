@@ -602,9 +602,31 @@ void FieldReader::read(const std::vector<Entry>& entries) {
   lay_out_display_record(run_.fields);
 }
 
+// With the default reading, a layout line with text past column 72 has the
+// compiler read the layout in free format, where that text is program text:
+// the fields, read as fixed format, could differ from the record compiled.
+// The lines are looked at as the layout copy reads them.
+void check_fixed_columns(Run& run) {
+  reopen_record_copylib(run);
+  run.numbered_flag = flag_clear;
+  run.first_01_flag = flag_set;
+  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  for (int line = 1;; ++line) {
+    read_copylib(run);
+    if (is_end_of_copylib(run)) break;
+    if (!is_dropped_line(run) && !is_blank(run.copylib_record.view(73, 41))) {
+      refuse_copylib_line(run, path, line,
+                          "text past column 72, which --format=csv and --format=jsonl read only "
+                          "with --lenient (as the compiler reads fixed format)");
+    }
+  }
+  close_copylib(run);
+}
+
 }  // namespace
 
 void analyze_record_fields(Run& run) {
+  if (run.reading == Reading::standard) check_fixed_columns(run);
   const std::vector<LayoutWord> words = read_layout_words(run);
   FieldReader(run).read(entries_of(words));
 }

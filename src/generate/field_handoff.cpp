@@ -44,12 +44,6 @@ std::int64_t display_records(Run& run, const std::string& path) {
 }  // namespace
 
 void hand_off_fields(Run& run, const std::string& command) {
-  // The fields were read as fixed format, columns 8-72; a layout the
-  // compiler reads in free format (a line past column 72) may hold others.
-  if (run.free_format_flag == flag_set) {
-    error_stop(run, {"Error: the record layout reaches past column 72, where the field formats "
-                     "do not read it; use --lenient"});
-  }
   const bool dump = equals(run.arg_run_mode.view(), "DUMP");
   const std::string text_path = path_of(run.arg_seq_path);
   const std::string written = dump ? text_path : path_of(run.arg_isam_path);

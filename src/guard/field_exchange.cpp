@@ -396,7 +396,8 @@ class FieldReader {
                   const std::string& prefix) {
     std::vector<const JsonValue*> given(list.size(), nullptr);
     std::size_t next = 0;
-    for (const auto& [key, member] : object.members) {
+    for (const JsonValue& member : object.members) {
+      const std::string& key = member.key;
       // Keys come in the layout's order and spelling, as a DUMP writes them;
       // any other order or letter case is looked up.
       std::size_t found = list.size();

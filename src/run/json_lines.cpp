@@ -245,8 +245,9 @@ class Parser {
       skip_spaces();
       if (at_ >= text_.size() || text_[at_] != ':') return fail("a key without \":\" after it");
       ++at_;
-      value.members.emplace_back(std::move(key), JsonValue{});
-      if (!value_at(value.members.back().second, depth + 1)) return false;
+      value.members.emplace_back();
+      value.members.back().key = std::move(key);
+      if (!value_at(value.members.back(), depth + 1)) return false;
       skip_spaces();
       if (at_ < text_.size() && text_[at_] == ',') {
         ++at_;

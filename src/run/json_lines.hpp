@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kestril {
@@ -26,7 +25,8 @@ struct JsonValue {
   char32_t wide = 0;
   bool boolean = false;
   std::vector<JsonValue> elements;    // an array
-  std::vector<std::pair<std::string, JsonValue>> members;  // an object; keys in UTF-8
+  std::vector<JsonValue> members;     // an object's values, each with its key
+  std::string key;                    // a member's key, in UTF-8
 };
 
 // Reads `line` as one JSON value; false, with `problem` saying what is wrong

@@ -26,14 +26,15 @@ TEST(JsonLines, ValuesAreReadWhole) {
                          value, problem))
       << problem;
   ASSERT_EQ(value.members.size(), 4u);
-  const JsonValue& array = value.members[0].second;
+  EXPECT_EQ(value.members[3].key, "d");
+  const JsonValue& array = value.members[0];
   ASSERT_EQ(array.elements.size(), 3u);
   EXPECT_EQ(array.elements[1].number, "-2.50e3");
   EXPECT_EQ(array.elements[2].kind, JsonValue::Kind::object);
   // A character past 0xFF has no byte: it is held as "?" and named.
-  EXPECT_EQ(value.members[1].second.text, "\xe9?");
-  EXPECT_EQ(value.members[1].second.wide, 0x1F600u);
-  EXPECT_EQ(value.members[2].second.kind, JsonValue::Kind::null);
+  EXPECT_EQ(value.members[1].text, "\xe9?");
+  EXPECT_EQ(value.members[1].wide, 0x1F600u);
+  EXPECT_EQ(value.members[2].kind, JsonValue::Kind::null);
 }
 
 TEST(JsonLines, WhatIsNoJsonIsRefusedWithWhereItIs) {
