@@ -68,7 +68,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class FieldFormats : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path fixture = std::filesystem::path(KESTRIL_SOURCE_DIR) / "tests/fields";
+    const std::filesystem::path fixture =
+        std::filesystem::path(KESTRIL_SOURCE_DIR) / "tests/fields";
     for (const char* name : {"ACCTSEL.cpy", "ACCTFD.cpy", "ACCTREC.cpy", "SHOP.cbl"}) {
       std::filesystem::copy_file(fixture / name, dir_ / name);
     }
@@ -81,10 +82,9 @@ class FieldFormats : public ::testing::Test {
 
   Outcome kestril(const std::string& format, const std::string& mode, const std::string& read,
                   const std::string& written) {
-    return run_kestril_binary(dir_.path(),
-                              {"--format=" + format, mode, read, written, "ACCTSEL", "ACCTFD",
-                               "ACCTREC"},
-                              "\n");
+    return run_kestril_binary(
+        dir_.path(), {"--format=" + format, mode, read, written, "ACCTSEL", "ACCTFD", "ACCTREC"},
+        "\n");
   }
   std::vector<std::string> records(const std::string& name) {
     return indexed_record_bytes((dir_ / name).string());
@@ -141,11 +141,10 @@ TEST_F(FieldFormats, LoadOfTheDumpGivesBackEveryByte) {
 }
 
 TEST_F(FieldFormats, TheLenientReadingFindsTheSameFields) {
-  const Outcome outcome =
-      run_kestril_binary(dir_.path(),
-                         {"--lenient", "--format=csv", "DUMP", "acct.dat", "acct.csv", "ACCTSEL",
-                          "ACCTFD", "ACCTREC"},
-                         "\n");
+  const Outcome outcome = run_kestril_binary(
+      dir_.path(),
+      {"--lenient", "--format=csv", "DUMP", "acct.dat", "acct.csv", "ACCTSEL", "ACCTFD", "ACCTREC"},
+      "\n");
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(dir_.read("acct.csv"), header + "\n" + lines_of(shop_csv_rows));
 }
@@ -262,7 +261,8 @@ TEST_F(FieldFormats, FieldsNotInTheLayoutAreRefusedBeforeTheCommand) {
 // is refused, not misread.
 TEST_F(FieldFormats, ALayoutPastColumn72IsRefusedWithoutLenient) {
   std::string layout = dir_.read("ACCTREC.cpy");
-  layout = replaced(layout, "PIC X(20).", "PIC X(20).                                   *> far out");
+  layout =
+      replaced(layout, "PIC X(20).", "PIC X(20).                                   *> far out");
   dir_.write("ACCTREC.cpy", layout);
   const Outcome outcome = kestril("csv", "DUMP", "acct.dat", "acct.csv");
   EXPECT_EQ(outcome.exit_status, 8);
@@ -286,14 +286,13 @@ TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
              "               ACCESS MODE IS DYNAMIC\n"
              "               RECORD KEY IS ITEM-ID.\n");
   dir_.write("items.txt", "I0010012\nI002ABCD\nI0030001\n");
-  ASSERT_EQ(run_kestril_binary(dir_.path(),
-                               {"LOAD", "items.txt", "items.dat", "ITEMSEL", "NOFD", "ITEMREC"},
-                               "\n")
+  ASSERT_EQ(run_kestril_binary(
+                dir_.path(), {"LOAD", "items.txt", "items.dat", "ITEMSEL", "NOFD", "ITEMREC"}, "\n")
                 .exit_status,
             0);
   const Outcome outcome = run_kestril_binary(
-      dir_.path(),
-      {"--format=csv", "DUMP", "items.dat", "items.csv", "ITEMSEL", "NOFD", "ITEMREC"}, "\n");
+      dir_.path(), {"--format=csv", "DUMP", "items.dat", "items.csv", "ITEMSEL", "NOFD", "ITEMREC"},
+      "\n");
   EXPECT_EQ(outcome.exit_status, 51);
   EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): field "
                              "ITEM-QTY holds bytes that are no number of its picture 9(4); "

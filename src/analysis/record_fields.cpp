@@ -101,10 +101,10 @@ const UsageWord* usage_word(const SourceWord& word) {
 // ends.
 bool begins_clause(const SourceWord& word) {
   return usage_word(word) != nullptr ||
-         is_any(word, {"PIC", "PICTURE", "USAGE", "SIGN", "LEADING", "TRAILING", "OCCURS",
-                       "REDEFINES", "VALUE", "VALUES", "JUST", "JUSTIFIED", "BLANK", "SYNC",
-                       "SYNCHRONIZED", "GLOBAL", "EXTERNAL", "DEPENDING", "ASCENDING",
-                       "DESCENDING", "INDEXED", "BASED", "RENAMES"});
+         is_any(word, {"PIC",       "PICTURE",    "USAGE",        "SIGN",   "LEADING",  "TRAILING",
+                       "OCCURS",    "REDEFINES",  "VALUE",        "VALUES", "JUST",     "JUSTIFIED",
+                       "BLANK",     "SYNC",       "SYNCHRONIZED", "GLOBAL", "EXTERNAL", "DEPENDING",
+                       "ASCENDING", "DESCENDING", "INDEXED",      "BASED",  "RENAMES"});
 }
 
 bool is_whole_number(const SourceWord& word) {
@@ -282,7 +282,8 @@ void lay_out_display_record(FieldList& fields) {
         for (int occurrence = 1; occurrence <= item.occurs; ++occurrence) {
           const int at = base + item.display_offset + (occurrence - 1) * item.display_width;
           if (item.has_occurs) subscripts.push_back(occurrence);
-          if (item.depending >= 0) counted_by.emplace_back(column_of_item.at(item.depending), occurrence);
+          if (item.depending >= 0)
+            counted_by.emplace_back(column_of_item.at(item.depending), occurrence);
           if (item.group) {
             items_of(item.children, at, subscripts, counted_by);
           } else {
@@ -512,10 +513,10 @@ void FieldReader::take(const Entry& entry, bool record_entry) {
     refuse(entry, name + ": an edited picture with a USAGE other than DISPLAY");
   }
   if (item_usage == Usage::binary || item_usage == Usage::binary_native) {
-    item.display_integer = std::max(
-        item.integer_positions,
-        binary_capacity_digits(item.integer_positions + item.decimal_positions) -
-            item.decimal_positions);
+    item.display_integer =
+        std::max(item.integer_positions,
+                 binary_capacity_digits(item.integer_positions + item.decimal_positions) -
+                     item.decimal_positions);
   }
   item.numeric_test =
       item.number && !item.edited && (item_usage == Usage::display || item_usage == Usage::packed);
@@ -574,7 +575,7 @@ void FieldReader::read(const std::vector<Entry>& entries) {
       }
       const std::vector<LayoutWord>& words = entry.words;
       other_records.push_back(words.empty() || words[0].word.literal ? std::string("FILLER")
-                                                                       : words[0].spelled);
+                                                                     : words[0].spelled);
       continue;
     }
     if (!in_record || entry.level == 66 || entry.level == 88) continue;

@@ -26,10 +26,10 @@ struct Read {
 // [S]i.d for a number (i integer, d decimal positions of the display item).
 std::string shown(const FieldList& fields, const FieldColumn& column) {
   const FieldItem& item = fields.items[column.item];
-  std::string form = item.number ? (item.is_signed ? "S" : "") +
-                                       std::to_string(item.display_integer) + "." +
-                                       std::to_string(item.decimal_positions)
-                                 : "X" + std::to_string(item.text_length);
+  std::string form = item.number
+                         ? (item.is_signed ? "S" : "") + std::to_string(item.display_integer) +
+                               "." + std::to_string(item.decimal_positions)
+                         : "X" + std::to_string(item.text_length);
   std::string text = column.heading + "=" + std::to_string(column.offset) + ":" + form;
   for (const auto& [count_column, occurrence] : column.counted_by) {
     text += " by " + fields.columns[count_column].heading + ">=" + std::to_string(occurrence);
@@ -101,9 +101,7 @@ const Case cases[] = {
     {"names_as_spelled_duplicates_qualified",
      {"05 Cur.", "   10 amount PIC 9.", "05 PREV.", "   10 AMOUNT PIC 9.", "05 Id PIC X."},
      "amount OF Cur=0:1.0, AMOUNT OF PREV=2:1.0, Id=4:X1"},
-    {"second_record_left_out",
-     {"05 A PIC X.", "01 OTHER.", "05 B PIC X."},
-     "A=0:X1"},
+    {"second_record_left_out", {"05 A PIC X.", "01 OTHER.", "05 B PIC X."}, "A=0:X1"},
 };
 
 class RecordFields : public ::testing::TestWithParam<Case> {};
@@ -118,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RecordFields, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordFields, NotesNameTheRedefiningItemsAndTheOtherRecords) {
-  const Read read = read_layout(
-      layout_of({"05 A PIC X(4).", "05 B REDEFINES A PIC 9(4).", "05 C REDEFINES A.",
-                 "   10 C1 PIC X.", "01 OTHER-REC.", "05 D PIC X."}));
+  const Read read =
+      read_layout(layout_of({"05 A PIC X(4).", "05 B REDEFINES A PIC 9(4).", "05 C REDEFINES A.",
+                             "   10 C1 PIC X.", "01 OTHER-REC.", "05 D PIC X."}));
   ASSERT_EQ(read.status, 0) << read.error;
   EXPECT_NE(read.notes.find("redefining items B, C:"), std::string::npos) << read.notes;
   EXPECT_NE(read.notes.find("other records (OTHER-REC)"), std::string::npos) << read.notes;
@@ -145,9 +143,11 @@ const Refusal refusals[] = {
     {"pointer", {"05 P USAGE POINTER."}, "P: USAGE POINTER has no exact"},
     {"index", {"05 I INDEX."}, "I: USAGE INDEX has no exact"},
     {"national_picture", {"05 N PIC N(4)."}, "N: a national picture (N)"},
-    {"depending_on_unknown", {"05 T OCCURS 1 TO 3 DEPENDING ON CNT.", "   10 Q PIC X."},
+    {"depending_on_unknown",
+     {"05 T OCCURS 1 TO 3 DEPENDING ON CNT.", "   10 Q PIC X."},
      "T: DEPENDING ON CNT, which is no item of the record"},
-    {"depending_on_text", {"05 CNT PIC X.", "05 T PIC X OCCURS 1 TO 3 DEPENDING ON CNT."},
+    {"depending_on_text",
+     {"05 CNT PIC X.", "05 T PIC X OCCURS 1 TO 3 DEPENDING ON CNT."},
      "T: DEPENDING ON CNT, which must be a whole number"},
     {"unnamed_table", {"05 FILLER OCCURS 3.", "   10 Q PIC X."}, "an unnamed group with OCCURS"},
     {"text_picture_as_number", {"05 A PIC X(3) COMP-3."}, "A: picture X(3) holds text"},

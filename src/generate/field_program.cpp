@@ -170,8 +170,8 @@ void write_words(Run& run, int column, const std::vector<std::string>& words) {
   std::string line;
   int start = column;
   for (const std::string& word : words) {
-    if (!line.empty() && start + static_cast<int>(line.size() + 1 + word.size()) - 1 >
-                             last_text_column) {
+    if (!line.empty() &&
+        start + static_cast<int>(line.size() + 1 + word.size()) - 1 > last_text_column) {
       write_fixed(run, start, line);
       line.clear();
       start = std::max(column + 4, continued_column);
@@ -289,8 +289,8 @@ void write_moves(Run& run, bool to_display) {
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string subscript = "KX-I" + std::to_string(t + 1);
       write_words(run, column,
-                  {"PERFORM", "VARYING", subscript, "FROM", "1", "BY", "1", "UNTIL", subscript,
-                   ">", std::to_string(fields.items[tables[t]].occurs)});
+                  {"PERFORM", "VARYING", subscript, "FROM", "1", "BY", "1", "UNTIL", subscript, ">",
+                   std::to_string(fields.items[tables[t]].occurs)});
       column += 4;
     }
     const std::vector<std::string> record = reference(fields, index, false);
@@ -347,8 +347,9 @@ void write_field_lines(Run& run, std::string_view part) {
   if (part == "display organization") {
     // A DUMP writes it line sequential, which the runtime buffers; a LOAD
     // reads it as fixed records, whose bytes may hold line feeds.
-    write_fixed(run, 19, equals(run.arg_run_mode.view(), "DUMP") ? "ORGANIZATION IS LINE SEQUENTIAL."
-                                                                  : "ORGANIZATION IS SEQUENTIAL.");
+    write_fixed(run, 19,
+                equals(run.arg_run_mode.view(), "DUMP") ? "ORGANIZATION IS LINE SEQUENTIAL."
+                                                        : "ORGANIZATION IS SEQUENTIAL.");
   } else if (part == "display record") {
     // A DUMP writes one display record a line; a LOAD reads blocks of them,
     // each ended by a line feed, so that the runtime reads many at a time.

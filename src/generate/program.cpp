@@ -78,7 +78,8 @@ void generate_program(Run& run) {
   bool seq_file_fd = true;
   // The field formats' binary and packed items are converted, not copied.
   if (uses_fields(run)) run.binary_usage_noted = true;
-  for (const TemplateLine& line : uses_fields(run) ? field_program_template() : program_template()) {
+  const auto rows = uses_fields(run) ? field_program_template() : program_template();
+  for (const TemplateLine& line : rows) {
     switch (line.made) {
       case Made::fixed:
         write_fixed(run, line.column, line.text);

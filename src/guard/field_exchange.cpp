@@ -237,17 +237,19 @@ std::int64_t write_field_file(Run& run, const std::string& display_path,
   while (display.read(length, record)) {
     if (record[length - 2] != '\n' || record[length - 1] != '\n') {
       out->close();
-      report_stop(run, "the display file " + display_path + " does not hold records of " +
-                           std::to_string(length) + " bytes; " + text_path + " is incomplete",
+      report_stop(run,
+                  "the display file " + display_path + " does not hold records of " +
+                      std::to_string(length) + " bytes; " + text_path + " is incomplete",
                   field_file_status);
     }
     writer.record(*out, std::string_view(record).substr(0, length - 2), ++count);
   }
   if (display.failed() || !record.empty()) {
     out->close();
-    report_stop(run, "the display file " + display_path +
-                         (display.failed() ? " could not be read" : " ends inside a record") +
-                         "; " + text_path + " is incomplete",
+    report_stop(run,
+                "the display file " + display_path +
+                    (display.failed() ? " could not be read" : " ends inside a record") + "; " +
+                    text_path + " is incomplete",
                 field_file_status);
   }
   const int error = out->close();
@@ -321,7 +323,8 @@ class FieldReader {
     JsonValue value;
     std::string problem;
     if (!parse_json(text, value, problem)) bad("no JSON value: " + problem);
-    if (value.kind != JsonValue::Kind::object) bad("it holds " + std::string(kind_name(value.kind)) + ", not an object");
+    if (value.kind != JsonValue::Kind::object)
+      bad("it holds " + std::string(kind_name(value.kind)) + ", not an object");
     begin(display);
     std::size_t column = 0;
     json_items(plan_.fields.top, value, column, "");
@@ -333,7 +336,8 @@ class FieldReader {
     display_ = &display;
   }
   void put(std::size_t c, const std::string& bytes) {
-    display_->replace(static_cast<std::size_t>(plan_.fields.columns[c].offset), bytes.size(), bytes);
+    display_->replace(static_cast<std::size_t>(plan_.fields.columns[c].offset), bytes.size(),
+                      bytes);
   }
   // Checks `value` for column `c` and puts its display form in place.
   void take(std::size_t c, std::string_view value, bool null) {
@@ -352,8 +356,9 @@ class FieldReader {
       const long count = count_value(item, display);
       if (count < 0) bad_value(c, value, "a count of occurrences below zero");
       if (count > plan_.counted_max[c]) {
-        bad_value(c, value, "more than the " + std::to_string(plan_.counted_max[c]) +
-                                " occurrences its table has");
+        bad_value(
+            c, value,
+            "more than the " + std::to_string(plan_.counted_max[c]) + " occurrences its table has");
       }
       plan_.counts[c] = count;
     }
@@ -401,7 +406,8 @@ class FieldReader {
       // Keys come in the layout's order and spelling, as a DUMP writes them;
       // any other order or letter case is looked up.
       std::size_t found = list.size();
-      if (next < list.size() && plan_.fields.items[static_cast<std::size_t>(list[next])].name == key) {
+      if (next < list.size() &&
+          plan_.fields.items[static_cast<std::size_t>(list[next])].name == key) {
         found = next;
       } else {
         const std::string key_upper = upper(key);
@@ -465,10 +471,9 @@ class FieldReader {
   }
   [[noreturn]] void refuse_names(const std::string& what) { error_stop(run_, {"Error: " + what}); }
   [[noreturn]] void bad(const std::string& what) {
-    report_stop(run_,
-                text_path_ + " line " + std::to_string(line_) + ": " + what +
-                    "; nothing was loaded",
-                bad_value_status);
+    report_stop(
+        run_, text_path_ + " line " + std::to_string(line_) + ": " + what + "; nothing was loaded",
+        bad_value_status);
   }
   [[noreturn]] void bad_value(std::size_t c, std::string_view value, const std::string& what) {
     bad("field " + plan_.fields.columns[c].heading + ", value '" + shortened(value) + "': " + what);
@@ -525,9 +530,10 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
       if (result == CsvReader::Result::end) break;
       if (result == CsvReader::Result::read_failure) read_failed();
       if (result == CsvReader::Result::bad) {
-        report_stop(run, text_path + " line " + std::to_string(line) + ": " + problem +
-                             "; nothing was loaded",
-                    bad_value_status);
+        report_stop(
+            run,
+            text_path + " line " + std::to_string(line) + ": " + problem + "; nothing was loaded",
+            bad_value_status);
       }
       if (first) {
         reader.header(values);

@@ -70,7 +70,8 @@ bool number_display(const FieldItem& item, std::string_view text, std::string& d
   if (!digits.empty() && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
     ++at;
     bool exponent_negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) exponent_negative = text[at++] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+      exponent_negative = text[at++] == '-';
     const std::size_t exponent_start = at;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9' && exponent <= longest_value) {
       exponent = exponent * 10 + (text[at++] - '0');
@@ -116,13 +117,15 @@ bool number_display(const FieldItem& item, std::string_view text, std::string& d
   const std::string whole_integer =
       std::string(static_cast<std::size_t>(item.integer_positions) - integer.size(), '0') + integer;
   const std::string whole_fraction =
-      fraction + std::string(static_cast<std::size_t>(item.decimal_positions) - fraction.size(), '0');
+      fraction +
+      std::string(static_cast<std::size_t>(item.decimal_positions) - fraction.size(), '0');
   const auto nonzero = [](std::string_view part) {
     return part.find_first_not_of('0') != std::string_view::npos;
   };
   if (nonzero(std::string_view(whole_integer)
                   .substr(whole_integer.size() - static_cast<std::size_t>(item.integer_scaling))) ||
-      nonzero(std::string_view(whole_fraction).substr(0, static_cast<std::size_t>(item.decimal_scaling)))) {
+      nonzero(std::string_view(whole_fraction)
+                  .substr(0, static_cast<std::size_t>(item.decimal_scaling)))) {
     problem = "digits where the picture " + item.picture + " has P positions, which hold none";
     return false;
   }
@@ -147,7 +150,8 @@ bool text_display(const FieldItem& item, std::string_view bytes, std::string& di
 
 std::string empty_display(const FieldItem& item) {
   if (!item.number) return std::string(static_cast<std::size_t>(item.text_length), ' ');
-  std::string zero(static_cast<std::size_t>(1 + item.display_integer + item.decimal_positions), '0');
+  std::string zero(static_cast<std::size_t>(1 + item.display_integer + item.decimal_positions),
+                   '0');
   zero[0] = '+';
   return zero;
 }

@@ -18,15 +18,15 @@ void append_json_string(std::string& out, std::string_view bytes);
 struct JsonValue {
   enum class Kind { null, boolean, number, string, array, object };
   Kind kind = Kind::null;
-  std::string_view number;            // a number as written, in the line parsed
+  std::string_view number;  // a number as written, in the line parsed
   // A string's characters, each as the byte of its number; one past 0xFF is
   // held as "?" and the first such one kept in `wide`.
   std::string text;
   char32_t wide = 0;
   bool boolean = false;
-  std::vector<JsonValue> elements;    // an array
-  std::vector<JsonValue> members;     // an object's values, each with its key
-  std::string key;                    // a member's key, in UTF-8
+  std::vector<JsonValue> elements;  // an array
+  std::vector<JsonValue> members;   // an object's values, each with its key
+  std::string key;                  // a member's key, in UTF-8
 };
 
 // Reads `line` as one JSON value; false, with `problem` saying what is wrong
