@@ -104,7 +104,9 @@ TEST_F(FieldFormats, DumpWritesTheValuesTheShopProgramWrote) {
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   EXPECT_NE(outcome.out.find("0000003 records written to acct.csv"), std::string::npos);
   EXPECT_EQ(dir_.read("acct.csv"), header + "\n" + lines_of(shop_csv_rows));
-  EXPECT_NE(outcome.err.find("redefining items ACCT-CODE-NUMBER"), std::string::npos)
+  EXPECT_NE(outcome.err.find("kestril: note: the fields leave out the redefining item "
+                             "ACCT-CODE-NUMBER: its bytes are written as the item it redefines"),
+            std::string::npos)
       << outcome.err;
   expect_nothing_left_beside("acct.csv");
 

@@ -593,8 +593,11 @@ void FieldReader::read(const std::vector<Entry>& entries) {
     return text;
   };
   if (!redefining_.empty()) {
-    report(run_, "note: the fields leave out the redefining items " + names(redefining_) +
-                     ": their bytes are written as the items they redefine");
+    const bool one = redefining_.size() == 1;
+    report(run_, std::string("note: the fields leave out the redefining item") +
+                     (one ? " " : "s ") + names(redefining_) + ": " +
+                     (one ? "its bytes are written as the item it redefines"
+                          : "their bytes are written as the items they redefine"));
   }
   if (!other_records.empty()) {
     report(run_, "note: the fields are those of the layout's first record; its other records (" +
