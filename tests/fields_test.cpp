@@ -275,6 +275,50 @@ TEST_F(FieldFormats, ALayoutPastColumn72IsRefusedWithoutLenient) {
   EXPECT_FALSE(dir_.exists("acct.csv"));
 }
 
+// Edited, scaled, COMP-X, trailing-sign, justified and nested-table fields:
+// what a CSV LOAD puts into the record, a CSV DUMP gives back as it was
+// written, and the record holds the compiler's own edited characters.
+TEST_F(FieldFormats, EditedAndScaledFieldsGoThereAndBack) {
+  dir_.write("EDSEL.cpy",
+             "           SELECT ED-FILE ASSIGN TO EDFILE\n"
+             "               ORGANIZATION IS INDEXED\n"
+             "               ACCESS MODE IS DYNAMIC\n"
+             "               RECORD KEY IS ED-ID.\n");
+  dir_.write("EDREC.cpy",
+             "       01  ED-RECORD.\n"
+             "           05  ED-ID        PIC X(3).\n"
+             "           05  ED-AMOUNT    PIC ZZ,ZZ9.99-.\n"
+             "           05  ED-DOLLARS   PIC $$$,$$9.99.\n"
+             "           05  ED-THOUSANDS PIC 9(3)PPP.\n"
+             "           05  ED-SMALL     PIC VPP99.\n"
+             "           05  ED-COUNTER   PIC 9(4) COMP-X.\n"
+             "           05  ED-TEXT      PIC XXBXX.\n"
+             "           05  ED-RIGHT     PIC X(5) JUSTIFIED RIGHT.\n"
+             "           05  ED-GROUP OCCURS 2.\n"
+             "               10  ED-INNER OCCURS 2.\n"
+             "                   15  ED-V PIC S99 SIGN TRAILING SEPARATE.\n");
+  const std::string csv =
+      "ED-ID,ED-AMOUNT,ED-DOLLARS,ED-THOUSANDS,ED-SMALL,ED-COUNTER,ED-TEXT,ED-RIGHT,"
+      "\"ED-V(1,1)\",\"ED-V(1,2)\",\"ED-V(2,1)\",\"ED-V(2,2)\"\n"
+      "E01,-1234.50,12.34,123000,0.0012,9999,AB CD,   xy,-1,2,-3,4\n"
+      "E02,0.00,0.00,0,0.0000,0,,,0,0,0,0\n";
+  dir_.write("ed.csv", csv);
+  const auto job = [this](const std::string& mode, const std::string& read,
+                          const std::string& written) {
+    return run_kestril_binary(
+        dir_.path(), {"--format=csv", mode, read, written, "EDSEL", "NOFD", "EDREC"}, "\n");
+  };
+  Outcome outcome = job("LOAD", "ed.csv", "ed.dat");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  outcome = job("DUMP", "ed.dat", "back.csv");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("back.csv"), csv);
+  const std::vector<std::string> stored = records("ed.dat");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_NE(stored[0].find(" 1,234.50-    $12.34123"), std::string::npos) << stored[0];
+  EXPECT_NE(stored[0].find("AB CD   xy01-02+03-04+"), std::string::npos) << stored[0];
+}
+
 // Bytes of a number field that are no number are reported, never turned
 // into one: a text LOAD puts letters into a DISPLAY number.
 TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
