@@ -152,9 +152,10 @@ TEST_F(FieldFormats, TheLenientReadingFindsTheSameFields) {
 }
 
 TEST_F(FieldFormats, AppendAddsTheRecordsOfATextFile) {
-  dir_.write("first.csv", header + "\n" + shop_csv_rows[0] + "\n");
+  // A spreadsheet's byte order mark before the header, and CRLF line ends.
+  dir_.write("first.csv", "\xEF\xBB\xBF" + header + "\r\n" + shop_csv_rows[0] + "\r\n");
   ASSERT_EQ(kestril("csv", "LOAD", "first.csv", "built.dat").exit_status, 0);
-  // CRLF line ends and blank lines are taken too.
+  // Blank lines are passed over.
   dir_.write("rest.jsonl", shop_json_lines[1] + "\r\n\n" + shop_json_lines[2] + "\r\n");
   const Outcome outcome = kestril("jsonl", "APPEND", "rest.jsonl", "built.dat");
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
