@@ -5,6 +5,7 @@
 #include "analysis/fd.hpp"
 #include "analysis/lenient_fd.hpp"
 #include "analysis/lenient_select.hpp"
+#include "analysis/record_fields.hpp"
 #include "analysis/record_layout.hpp"
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
@@ -158,11 +159,13 @@ void initialize_copylibs(Run& run) {
     // What the generation would refuse is refused before the source is begun.
     lenient_fd_lines(run, "ISAM-FILE");
     check_record_layout_lenient(run);
+    if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
     return;
   }
   analyze_select(run);
   analyze_fd(run);
   locate_record_copylib(run);
+  if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
 }
 
 int run_kestril(Platform& platform, std::vector<std::string> arguments) {

@@ -321,12 +321,12 @@ TEST(BinaryRecords, FormatOptionChoosesTheTextFileOfTheGeneratedProgram) {
   EXPECT_EQ(source({"--format=fixed"}), expected);
   EXPECT_EQ(source({"--format=fixed", "--lenient"}), source({"--lenient", "--format=fixed"}));
 
-  for (const char* word : {"csv", "", "TEXT", "fixed "}) {
+  for (const char* word : {"xml", "", "TEXT", "fixed "}) {
     const Outcome outcome = run_kestril_binary(
         shop.dir.path(), run_of({std::string("--format=") + word, "DUMP", "stock.dat", "x.txt"}));
     EXPECT_EQ(outcome.exit_status, 8) << word;
     EXPECT_NE(outcome.out.find(std::string("\nError: unknown format --format=") + word +
-                               " (the formats are text, fixed)\n"),
+                               " (the formats are text, fixed, csv, jsonl)\n"),
               std::string::npos)
         << outcome.out;
   }

@@ -1,5 +1,7 @@
 #include "generate/handoff.hpp"
 
+#include "generate/field_handoff.hpp"
+#include "generate/field_program.hpp"
 #include "guard/dump_check.hpp"
 #include "guard/fixed_records.hpp"
 #include "guard/kept_files.hpp"
@@ -43,6 +45,7 @@ void hand_off(Run& run) {
     return;
   }
   const std::string command = build_command(run);
+  if (uses_fields(run)) return hand_off_fields(run, command);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();

@@ -7,6 +7,7 @@
 #include "analysis/lenient_fd.hpp"
 #include "analysis/select.hpp"
 #include "generate/fixed_format.hpp"
+#include "generate/field_program.hpp"
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
@@ -19,6 +20,8 @@ namespace kestril {
 namespace {
 
 constexpr std::size_t key_indent = 11;  // key text begins in column 19
+
+}  // namespace
 
 // One line per key clause; a clause longer than one line is continued on
 // the next, broken at a space, so that no part of it is lost.
@@ -62,8 +65,6 @@ void write_fd_lines(Run& run, std::string_view file_name) {
   }
 }
 
-}  // namespace
-
 void generate_program(Run& run) {
   export_data_paths(run);
   if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
@@ -82,7 +83,10 @@ void generate_program(Run& run) {
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
   bool seq_record_layout = true;
-  for (const TemplateLine& line : program_template()) {
+  // The field formats' binary and packed items are converted, not copied.
+  if (uses_fields(run)) run.binary_usage_noted = true;
+  const auto rows = uses_fields(run) ? field_program_template() : program_template();
+  for (const TemplateLine& line : rows) {
     switch (line.made) {
       case Made::fixed:
         if (const auto text = text_in_format(run, line)) write_fixed(run, line.column, *text);
@@ -103,7 +107,10 @@ void generate_program(Run& run) {
         break;
       case Made::record_layout:
         if (run.reading == Reading::lenient) {
-          copy_record_layout_lenient(run, seq_record_layout ? "SEQ-RECORD" : "ISAM-RECORD");
+          // The field formats' program holds the layout once, under
+          // ISAM-RECORD; the text formats' under SEQ-RECORD, then ISAM-RECORD.
+          copy_record_layout_lenient(
+              run, seq_record_layout && !uses_fields(run) ? "SEQ-RECORD" : "ISAM-RECORD");
           seq_record_layout = false;
         } else {
           copy_record_layout(run);
@@ -111,6 +118,9 @@ void generate_program(Run& run) {
         break;
       case Made::run_mode:
         write_built(run, {{line.text}, {run.arg_run_mode.view()}, {"\"."}});
+        break;
+      case Made::fields:
+        write_field_lines(run, line.text);
         break;
     }
   }

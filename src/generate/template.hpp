@@ -15,6 +15,7 @@ enum class Made {
   fd_end,         // the whole record cleared, then fixed
   record_layout,  // L1, L2: the record layout copy, then an empty line
   run_mode,       // the LOAD-OR-DUMP constant, built from the run mode
+  fields,         // the field formats' lines made from the record layout's fields
 };
 
 // The generated line a template row makes: its number (1-116), or, at an

@@ -59,10 +59,13 @@ std::string writing_progress(std::uint64_t records, std::optional<std::uint64_t>
 }
 
 ProgressLine::ProgressLine(Run& run)
+    : ProgressLine(run, std::string(without_trailing_spaces(run.arg_seq_path.view()))) {}
+
+ProgressLine::ProgressLine(Run& run, std::string text_path)
     : run_(run),
       active_(run.platform.error_is_terminal()),
       dump_(equals(run.arg_run_mode.view(), "DUMP")),
-      text_path_(without_trailing_spaces(run.arg_seq_path.view())) {
+      text_path_(std::move(text_path)) {
   if (active_ && !dump_) text_size_ = run.platform.file_size(text_path_);
   if (text_path_.empty() || (!dump_ && !text_size_)) active_ = false;
 }

@@ -34,6 +34,9 @@ class ProgressLine {
   // For the run's mode and files; shows nothing unless standard error is a
   // terminal.
   explicit ProgressLine(Run& run);
+  // The same for a command that reads or writes the file `text_path` in
+  // place of the run's text file.
+  ProgressLine(Run& run, std::string text_path);
 
   // True while the line may still be shown.
   bool shows() const { return active_; }

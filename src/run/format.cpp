@@ -8,6 +8,8 @@ namespace {
 constexpr std::pair<std::string_view, Format> formats[] = {
     {"text", Format::text},
     {"fixed", Format::fixed},
+    {"csv", Format::csv},
+    {"jsonl", Format::jsonl},
 };
 
 }  // namespace

@@ -17,7 +17,8 @@ std::optional<Format> format_named(std::string_view word);
 // The word of `format`, as --format=WORD takes it.
 std::string_view format_word(Format format);
 
-// Every format word, in the order the usage text lists them: "text, fixed".
+// Every format word, in the order the usage text lists them: "text, fixed,
+// csv, jsonl".
 std::string format_words();
 
 }  // namespace kestril

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/field_list.hpp"
 #include "run/platform.hpp"
 #include "run/text.hpp"
 
@@ -60,8 +61,9 @@ enum class Reading { standard, lenient };
 
 // How the text file holds its records: `text` as lines of a line sequential
 // file; `fixed` as records of the layout's length, one after another, with
-// no line ends, every byte as the indexed file holds it.
-enum class Format { text, fixed };
+// no line ends, every byte as the indexed file holds it; `csv` and `jsonl`
+// as the layout's fields, named and converted: CSV or JSON Lines.
+enum class Format { text, fixed, csv, jsonl };
 
 // A word of a copylib as the compiler reads it: a COBOL word, a literal, or
 // a separator period. `line` is the copylib line it stands on, `column` the
@@ -193,6 +195,9 @@ struct Run {
   char free_format_flag = flag_clear;
   // The layout's notes for --lenient are given on its first copy only.
   bool layout_noted = false;
+  // The record layout's fields, for --format=csv and --format=jsonl.
+  FieldList fields;
+
   // Held from before the source is written until the run ends.
   std::unique_ptr<FileLock> source_lock;
 };

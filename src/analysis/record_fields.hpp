@@ -1,0 +1,34 @@
+// The fields of the record layout for the field formats (--format=csv and
+// --format=jsonl), read as the compiler reads the layout: every named
+// elementary item of the first record, in order, inside its groups.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// Reads the record layout copylib at `arg_record_copylib` and fills
+// `run.fields`: OCCURS n (every occurrence), OCCURS ... DEPENDING ON (the
+// counting item must be a whole number of the record before the table,
+// outside any OCCURS); REDEFINES, FILLER, level 66 and level 88 entries left
+// out, the redefining items named in one note on standard error; a layout
+// with several records: the first, with a note. Ends the run (exit status 8)
+// with the copylib, the line and the field where an item has no exact
+// display form (COMP-1, COMP-2, POINTER, INDEX, NATIONAL, ...) or the entry
+// cannot be taken.
+void analyze_record_fields(Run& run);
+
+// The picture `picture` (repetitions such as 9(5) written out or not) read
+// into `item`'s number or text form; false, with `problem` set, where it is
+// no picture the field formats take. `item.number` must be set for a
+// numeric usage other than DISPLAY.
+bool read_picture(std::string_view picture, FieldItem& item, std::string& problem);
+
+// The display record of `fields.items`: each item's width and offset, the
+// columns in record order and their CSV headings.
+void lay_out_display_record(FieldList& fields);
+
+}  // namespace kestril

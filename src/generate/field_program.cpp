@@ -1,0 +1,382 @@
+#include "generate/field_program.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "generate/program.hpp"
+#include "generate/writer.hpp"
+#include "guard/field_exchange.hpp"
+
+namespace kestril {
+namespace {
+
+// The template, one row per generated line; rows of kind Made::fields stand
+// for the lines made from the fields, named by their text.
+constexpr TemplateLine lines[] = {
+    {1, Made::fixed, 8, "IDENTIFICATION DIVISION."},
+    {2, Made::fixed, 8, "PROGRAM-ID.    KESTRILX."},
+    {3, Made::fixed, 8, author_line},
+    {4, Made::blank, 0, ""},
+    {5, Made::fixed, 8, notice_line},
+    {6, Made::fixed, 8, "*> Each field moves between the record and its display form."},
+    {7, Made::blank, 0, ""},
+    {8, Made::fixed, 8, "ENVIRONMENT DIVISION."},
+    {9, Made::fixed, 8, "INPUT-OUTPUT SECTION."},
+    {10, Made::fixed, 8, "FILE-CONTROL."},
+    {11, Made::fixed, 12, "SELECT SEQ-FILE ASSIGN TO DISPLAY-PATH-NAME"},
+    {12, Made::fields, 19, "display organization"},
+    {13, Made::blank, 0, ""},
+    {14, Made::fixed, 12, "SELECT ISAM-FILE ASSIGN TO ISAM-PATH-NAME"},
+    {15, Made::fixed, 19, "ORGANIZATION IS INDEXED"},
+    {16, Made::fixed, 19, "ACCESS MODE IS DYNAMIC"},
+    {insertion_point("K"), Made::key_lines, 19, ""},
+    {17, Made::blank, 0, ""},
+    {18, Made::fixed, 8, "DATA DIVISION."},
+    {19, Made::fixed, 8, "FILE SECTION."},
+    {20, Made::blank, 0, ""},
+    {21, Made::fixed, 8, "FD  SEQ-FILE."},
+    {22, Made::fixed, 8, "01  SEQ-RECORD."},
+    {insertion_point("D"), Made::fields, 12, "display record"},
+    {23, Made::blank, 0, ""},
+    {24, Made::fixed, 8, "FD  ISAM-FILE"},
+    {insertion_point("F"), Made::fields, 8, "fd lines"},
+    {25, Made::fd_end, 12, "."},
+    {26, Made::fixed, 8, "01  ISAM-RECORD."},
+    {insertion_point("L"), Made::record_layout, 8, ""},
+    {27, Made::fixed, 8, "WORKING-STORAGE SECTION."},
+    {28, Made::fixed, 8, "01  REPLY          PIC X."},
+    {29, Made::fixed, 8, "01  SEQ-PATH-NAME  PIC X(80)."},
+    {30, Made::fixed, 8, "01  ISAM-PATH-NAME PIC X(80)."},
+    {31, Made::fixed, 8, "01  DISPLAY-PATH-NAME PIC X(4096)."},
+    {32, Made::fixed, 8, "01  RECORDS-ADDED  PIC 9(7)  VALUE ZERO."},
+    {33, Made::fixed, 8, "01  RECORDS-READ   PIC 9(7)  VALUE ZERO."},
+    {insertion_point("I"), Made::fields, 8, "subscripts"},
+    {34, Made::run_mode, 8, "01  LOAD-OR-DUMP   PIC X(08) VALUE \""},
+    {35, Made::blank, 0, ""},
+    {36, Made::fixed, 8, "PROCEDURE DIVISION."},
+    {37, Made::fixed, 8, "000-MAINLINE SECTION."},
+    {38, Made::fixed, 8, "000-ENTRY."},
+    {39, Made::fixed, 12, "MOVE ZERO TO  RETURN-CODE."},
+    {40, Made::blank, 0, ""},
+    {41, Made::fixed, 12, "ACCEPT  SEQ-PATH-NAME FROM ENVIRONMENT \"SEQ_PATH_NAME\""},
+    {42, Made::fixed, 16, "ON EXCEPTION DISPLAY \" \""},
+    {43, Made::fixed, 16, "DISPLAY \"Environment variable SEQ_PATH_NAME missing!\""},
+    {44, Made::fixed, 16, "DISPLAY \" \""},
+    {45, Made::fixed, 16, "MOVE 8 TO RETURN-CODE"},
+    {46, Made::fixed, 16, "STOP RUN."},
+    {47, Made::blank, 0, ""},
+    {48, Made::fixed, 12, "ACCEPT ISAM-PATH-NAME FROM ENVIRONMENT \"ISAM_PATH_NAME\""},
+    {49, Made::fixed, 16, "ON EXCEPTION DISPLAY \" \""},
+    {50, Made::fixed, 16, "DISPLAY \"Environment variable ISAM_PATH_NAME missing!\""},
+    {51, Made::fixed, 16, "DISPLAY \" \""},
+    {52, Made::fixed, 16, "MOVE 8 TO RETURN-CODE"},
+    {53, Made::fixed, 16, "STOP RUN."},
+    {54, Made::blank, 0, ""},
+    {55, Made::fixed, 12, "ACCEPT DISPLAY-PATH-NAME"},
+    {56, Made::fixed, 16, "FROM ENVIRONMENT \"DISPLAY_PATH_NAME\""},
+    {57, Made::fixed, 16, "ON EXCEPTION DISPLAY \" \""},
+    {58, Made::fixed, 16, "DISPLAY \"Environment variable DISPLAY_PATH_NAME missing!\""},
+    {59, Made::fixed, 16, "DISPLAY \" \""},
+    {60, Made::fixed, 16, "MOVE 8 TO RETURN-CODE"},
+    {61, Made::fixed, 16, "STOP RUN."},
+    {62, Made::blank, 0, ""},
+    {63, Made::fixed, 12, "IF  LOAD-OR-DUMP = \"DUMP\""},
+    {64, Made::fixed, 16, "PERFORM 100-DUMP-ROUTINE"},
+    {65, Made::fixed, 16, "PERFORM 200-PRESS-ANY-KEY"},
+    {66, Made::fixed, 16, "STOP RUN"},
+    {67, Made::fixed, 12, "END-IF."},
+    {68, Made::blank, 0, ""},
+    {69, Made::fixed, 8, "*> LOAD and APPEND procedure"},
+    {70, Made::blank, 0, ""},
+    {71, Made::fixed, 12, "OPEN INPUT SEQ-FILE."},
+    {72, Made::blank, 0, ""},
+    {73, Made::fixed, 12, "IF  LOAD-OR-DUMP = \"APPEND\""},
+    {74, Made::fixed, 16, "OPEN I-O ISAM-FILE"},
+    {75, Made::fixed, 12, "ELSE"},
+    {76, Made::fixed, 16, "OPEN OUTPUT ISAM-FILE"},
+    {77, Made::fixed, 12, "END-IF."},
+    {78, Made::blank, 0, ""},
+    {79, Made::fixed, 8, "000-LOOP."},
+    {80, Made::fixed, 12, "READ SEQ-FILE RECORD"},
+    {81, Made::fixed, 17, "AT END GO TO 000-EOF"},
+    {82, Made::fixed, 12, "END-READ."},
+    {83, Made::blank, 0, ""},
+    {84, Made::fixed, 8, "*> Each display record of the block read that is one: \"Y\"."},
+    {85, Made::fixed, 12, "PERFORM VARYING KX-B FROM 1 BY 1"},
+    {86, Made::fields, 20, "block records"},
+    {87, Made::fixed, 16, "IF KX-END (KX-B) = \"Y\""},
+    {88, Made::fixed, 20, "PERFORM 300-FROM-DISPLAY"},
+    {89, Made::fixed, 20, "WRITE ISAM-RECORD"},
+    {90, Made::fixed, 20, "ADD 1 TO  RECORDS-ADDED"},
+    {91, Made::fixed, 16, "END-IF"},
+    {92, Made::fixed, 12, "END-PERFORM."},
+    {93, Made::fixed, 12, "GO TO 000-LOOP."},
+    {94, Made::blank, 0, ""},
+    {95, Made::fixed, 8, "000-EOF."},
+    {96, Made::fixed, 12, "DISPLAY RECORDS-ADDED \" records loaded to \"ISAM-PATH-NAME."},
+    {97, Made::fixed, 12, "DISPLAY \" \"."},
+    {98, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
+    {99, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
+    {100, Made::fixed, 12, "STOP RUN."},
+    {101, Made::blank, 0, ""},
+    {102, Made::fixed, 8, "100-DUMP-ROUTINE SECTION."},
+    {103, Made::fixed, 8, "100-ENTRY."},
+    {104, Made::fixed, 12, "OPEN INPUT ISAM-FILE."},
+    {105, Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
+    {106, Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
+    {107, Made::fixed, 8, "100-LOOP."},
+    {108, Made::fixed, 12, "READ ISAM-FILE NEXT RECORD"},
+    {109, Made::fixed, 17, "AT END GO TO 100-EOF"},
+    {110, Made::fixed, 12, "END-READ"},
+    {111, Made::blank, 0, ""},
+    {112, Made::fixed, 12, "ADD  1  TO  RECORDS-READ."},
+    {113, Made::fixed, 12, "PERFORM 400-TO-DISPLAY."},
+    {114, Made::fixed, 12, "WRITE SEQ-RECORD."},
+    {115, Made::fixed, 12, "GO TO 100-LOOP."},
+    {116, Made::blank, 0, ""},
+    {117, Made::fixed, 8, "100-EOF."},
+    {118, Made::fixed, 12, "DISPLAY RECORDS-READ \" records written to \"SEQ-PATH-NAME"},
+    {119, Made::fixed, 12, "DISPLAY \" \"."},
+    {120, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
+    {121, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
+    {122, Made::fixed, 12, "STOP RUN."},
+    {123, Made::blank, 0, ""},
+    {124, Made::fixed, 8, "200-PRESS-ANY-KEY SECTION."},
+    {125, Made::fixed, 8, "200-ENTRY."},
+    {126, Made::fixed, 12, "DISPLAY 'Press any key to continue'."},
+    {127, Made::fixed, 12, "ACCEPT REPLY."},
+    {128, Made::blank, 0, ""},
+    {129, Made::fixed, 8, "*> The display record into the record: a table DEPENDING ON"},
+    {130, Made::fixed, 8, "*> a count is at its longest while the record is cleared."},
+    {131, Made::fixed, 8, "300-FROM-DISPLAY SECTION."},
+    {132, Made::fixed, 8, "300-ENTRY."},
+    {insertion_point("R"), Made::fields, 12, "from display"},
+    {133, Made::blank, 0, ""},
+    {134, Made::fixed, 8, "*> The record into the display record: a number whose bytes"},
+    {135, Made::fixed, 8, "*> are not one gets \"?\" for its sign, which kestril reports."},
+    {136, Made::fixed, 8, "400-TO-DISPLAY SECTION."},
+    {137, Made::fixed, 8, "400-ENTRY."},
+    {insertion_point("W"), Made::fields, 12, "to display"},
+};
+
+constexpr int last_text_column = 72;
+constexpr int continued_column = 16;
+
+// Writes `words` from `column` on, as many lines as they need within column
+// 72; the lines after the first begin in `column` + 4.
+void write_words(Run& run, int column, const std::vector<std::string>& words) {
+  std::string line;
+  int start = column;
+  for (const std::string& word : words) {
+    if (!line.empty() &&
+        start + static_cast<int>(line.size() + 1 + word.size()) - 1 > last_text_column) {
+      write_fixed(run, start, line);
+      line.clear();
+      start = std::max(column + 4, continued_column);
+    }
+    if (!line.empty()) line.push_back(space);
+    line += word;
+  }
+  if (!line.empty()) write_fixed(run, start, line);
+}
+
+std::string numbered(const char* prefix, int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%04d", prefix, index + 1);
+  return name;
+}
+
+// The display record's name for item `index`: KX-F0001 for an elementary
+// item, KX-G0001 for a group.
+std::string display_name(const FieldList& fields, int index) {
+  return numbered(fields.items[index].group ? "KX-G" : "KX-F", index);
+}
+
+std::string display_picture(const FieldItem& item) {
+  if (!item.number) return "PIC X(" + std::to_string(item.text_length) + ")";
+  std::string picture = "PIC S";
+  if (item.display_integer > 0) picture += "9(" + std::to_string(item.display_integer) + ")";
+  if (item.decimal_positions > 0) picture += "V9(" + std::to_string(item.decimal_positions) + ")";
+  return picture;
+}
+
+int depth_of(const FieldList& fields, int index) {
+  int depth = 0;
+  for (int up = index; up >= 0; up = fields.items[up].parent) ++depth;
+  return depth;
+}
+
+void write_display_items(Run& run, const std::vector<int>& list) {
+  const FieldList& fields = run.fields;
+  for (int index : list) {
+    const FieldItem& item = fields.items[index];
+    char level[16];
+    std::snprintf(level, sizeof level, "%02d", 2 + depth_of(fields, index));
+    std::vector<std::string> words = {level, display_name(fields, index)};
+    if (item.has_occurs) {
+      words.push_back("OCCURS");
+      words.push_back(std::to_string(item.occurs));
+    }
+    if (item.group) {
+      words.back() += ".";
+      write_words(run, 12, words);
+      write_display_items(run, item.children);
+      continue;
+    }
+    words.push_back(display_picture(item));
+    if (item.number) {
+      words.insert(words.end(), {"SIGN", "LEADING", "SEPARATE"});
+    }
+    words.back() += ".";
+    write_words(run, 12, words);
+  }
+}
+
+// The subscripts of `index` (one per item with OCCURS from the record down
+// to it), as the names of the subscript items.
+std::vector<std::string> subscripts_of(const FieldList& fields, int index) {
+  int tables = 0;
+  for (int up = index; up >= 0; up = fields.items[up].parent) tables += fields.items[up].has_occurs;
+  std::vector<std::string> names;
+  for (int table = 1; table <= tables; ++table) names.push_back("KX-I" + std::to_string(table));
+  return names;
+}
+
+// The words that name item `index` in ISAM-RECORD, or in SEQ-RECORD, with
+// its subscripts.
+std::vector<std::string> reference(const FieldList& fields, int index, bool display) {
+  std::vector<std::string> words;
+  if (display) {
+    words.push_back(display_name(fields, index));
+  } else {
+    words.push_back(fields.items[index].upper_name);
+    for (int up = fields.items[index].parent; up >= 0; up = fields.items[up].parent) {
+      words.push_back("OF");
+      words.push_back(fields.items[up].upper_name);
+    }
+    words.push_back("OF");
+    words.push_back("ISAM-RECORD");
+  }
+  std::vector<std::string> subscripts = subscripts_of(fields, index);
+  // A display item stands in the display record KX-B of the block.
+  if (display) subscripts.insert(subscripts.begin(), "KX-B");
+  for (std::size_t i = 0; i < subscripts.size(); ++i) {
+    words.push_back((i == 0 ? "(" : "") + subscripts[i] + (i + 1 == subscripts.size() ? ")" : ""));
+  }
+  return words;
+}
+
+std::vector<std::string> joined(std::vector<std::string> words,
+                                const std::vector<std::string>& more) {
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
+// The move of each elementary item between the record and the display
+// record, inside a PERFORM VARYING for each OCCURS around it.
+void write_moves(Run& run, bool to_display) {
+  const FieldList& fields = run.fields;
+  for (int index = 0; index < static_cast<int>(fields.items.size()); ++index) {
+    const FieldItem& item = fields.items[index];
+    if (item.group) continue;
+    std::vector<int> tables;
+    for (int up = index; up >= 0; up = fields.items[up].parent) {
+      if (fields.items[up].has_occurs) tables.insert(tables.begin(), up);
+    }
+    int column = 12;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      const std::string subscript = "KX-I" + std::to_string(t + 1);
+      write_words(run, column,
+                  {"PERFORM", "VARYING", subscript, "FROM", "1", "BY", "1", "UNTIL", subscript, ">",
+                   std::to_string(fields.items[tables[t]].occurs)});
+      column += 4;
+    }
+    const std::vector<std::string> record = reference(fields, index, false);
+    const std::vector<std::string> display = reference(fields, index, true);
+    if (!to_display) {
+      std::vector<std::string> target = record;
+      // An alphanumeric-edited item takes its bytes as they are.
+      if (item.edited && !item.number) target.back() += " (1:)";
+      write_words(run, column, joined(joined({"MOVE"}, display), joined({"TO"}, target)));
+    } else if (item.numeric_test) {
+      write_words(run, column, joined(joined({"IF"}, record), {"IS", "NUMERIC"}));
+      write_words(run, column + 4, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      write_words(run, column, {"ELSE"});
+      std::vector<std::string> sign = display;
+      sign.back() += " (1:1)";
+      write_words(run, column + 4, joined({"MOVE", "\"?\"", "TO"}, sign));
+      write_words(run, column, {"END-IF"});
+    } else {
+      write_words(run, column, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+    }
+    for (std::size_t t = tables.size(); t-- > 0;) {
+      column -= 4;
+      write_words(run, column, {"END-PERFORM"});
+    }
+  }
+}
+
+void write_from_display(Run& run) {
+  const FieldList& fields = run.fields;
+  // The record is cleared at its longest: each table that depends on a
+  // count holds all its occurrences while the spaces are moved.
+  for (const FieldItem& item : fields.items) {
+    if (item.depending < 0) continue;
+    write_words(run, 12,
+                joined({"MOVE", std::to_string(item.occurs), "TO"},
+                       reference(fields, item.depending, false)));
+  }
+  write_words(run, 12, {"MOVE", "SPACES", "TO", "ISAM-RECORD."});
+  write_moves(run, false);
+  write_fixed(run, 12, ".");
+}
+
+void write_to_display(Run& run) {
+  write_fixed(run, 12, "MOVE 1 TO KX-B");
+  write_moves(run, true);
+  write_fixed(run, 12, "MOVE X\"0A\" TO KX-END (KX-B).");
+}
+
+}  // namespace
+
+std::span<const TemplateLine> field_program_template() { return lines; }
+
+void write_field_lines(Run& run, std::string_view part) {
+  if (part == "display organization") {
+    // A DUMP writes it line sequential, which the runtime buffers; a LOAD
+    // reads it as fixed records, whose bytes may hold line feeds.
+    write_fixed(run, 19,
+                equals(run.arg_run_mode.view(), "DUMP") ? "ORGANIZATION IS LINE SEQUENTIAL."
+                                                        : "ORGANIZATION IS SEQUENTIAL.");
+  } else if (part == "display record") {
+    // A DUMP writes one display record a line; a LOAD reads blocks of them,
+    // each ended by a line feed, so that the runtime reads many at a time.
+    const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+    const int block = dump ? 1 : load_block_records(run.fields);
+    write_fixed(run, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
+    write_display_items(run, run.fields.top);
+    write_fixed(run, 12, "03 KX-END PIC X.");
+    if (!dump) write_fixed(run, 12, "02 KX-BLOCK-END PIC X.");
+  } else if (part == "fd lines") {
+    write_fd_lines(run, "ISAM-FILE");
+  } else if (part == "block records") {
+    write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.fields)));
+  } else if (part == "subscripts") {
+    write_fixed(run, 8, "01  KX-B   PIC 9(9) COMP-5.");
+    int deepest = 0;
+    for (int index = 0; index < static_cast<int>(run.fields.items.size()); ++index) {
+      deepest = std::max(deepest, static_cast<int>(subscripts_of(run.fields, index).size()));
+    }
+    for (int table = 1; table <= deepest; ++table) {
+      write_fixed(run, 8, "01  KX-I" + std::to_string(table) + "  PIC 9(9) COMP-5.");
+    }
+  } else if (part == "from display") {
+    write_from_display(run);
+  } else if (part == "to display") {
+    write_to_display(run);
+  }
+}
+
+}  // namespace kestril

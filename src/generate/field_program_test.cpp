@@ -1,0 +1,117 @@
+#include "generate/field_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/record_fields.hpp"
+#include "copylib/search.hpp"
+#include "generate/program.hpp"
+#include "run/stop.hpp"
+#include "support/fake_platform.hpp"
+
+namespace kestril {
+namespace {
+
+using testing::FakePlatform;
+
+const std::string layout =
+    "       01  REC.\n"
+    "           05  R-ID        PIC X(3).\n"
+    "           05  R-TOTAL     OCCURS 2.\n"
+    "               10  R-AMOUNT PIC S9(3)V9 COMP-3.\n"
+    "           05  R-COUNT     PIC 9.\n"
+    "           05  R-NOTE      OCCURS 0 TO 2 DEPENDING ON R-COUNT.\n"
+    "               10  R-CODE  PIC XBX.\n";
+
+// The source generated for `mode` with --format=csv, from the analysis of
+// the layout above on.
+std::string generated(std::string_view mode) {
+  FakePlatform platform;
+  platform.files["LAYOUT"] = layout;
+  Run run(platform);
+  run.format = Format::csv;
+  move(mode, run.arg_run_mode.span());
+  move("t.csv", run.arg_seq_path.span());
+  move("t.dat", run.arg_isam_path.span());
+  move("OUT.COB", run.arg_output_name.span());
+  move("LAYOUT", run.arg_record_copylib.span());
+  move("LINUX", run.os_name.span());
+  try {
+    locate_record_copylib(run);
+    analyze_record_fields(run);
+    generate_program(run);
+  } catch (const RunStop& stop) {
+    ADD_FAILURE() << "stopped with " << stop.exit_status << ": " << platform.output;
+  }
+  return platform.written["OUT.COB"];
+}
+
+// Each of `lines` in `source`, in this order.
+void expect_in_order(const std::string& source, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = source.find("\n" + line + "\n", at);
+    ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n"
+                                        << source;
+    at = found + 1;
+  }
+}
+
+TEST(FieldProgram, TheDisplayRecordMirrorsTheFields) {
+  const std::string source = generated("DUMP");
+  expect_in_order(source, {
+                              "           SELECT SEQ-FILE ASSIGN TO DISPLAY-PATH-NAME",
+                              "                  ORGANIZATION IS LINE SEQUENTIAL.",
+                              "       01  SEQ-RECORD.",
+                              "           02 KX-R OCCURS 1.",
+                              "           03 KX-F0001 PIC X(3).",
+                              "           03 KX-G0002 OCCURS 2.",
+                              "           04 KX-F0003 PIC S9(3)V9(1) SIGN LEADING SEPARATE.",
+                              "           03 KX-F0004 PIC S9(1) SIGN LEADING SEPARATE.",
+                              "           03 KX-G0005 OCCURS 2.",
+                              "           04 KX-F0006 PIC X(3).",
+                              "           03 KX-END PIC X.",
+                              "       01  ISAM-RECORD.",
+                          });
+}
+
+TEST(FieldProgram, ADumpTestsAndMovesEachOccurrence) {
+  expect_in_order(generated("DUMP"),
+                  {
+                      "       400-ENTRY.",
+                      "           MOVE 1 TO KX-B",
+                      "           MOVE R-ID OF ISAM-RECORD TO KX-F0001 (KX-B)",
+                      "           PERFORM VARYING KX-I1 FROM 1 BY 1 UNTIL KX-I1 > 2",
+                      "               IF R-AMOUNT OF R-TOTAL OF ISAM-RECORD (KX-I1) IS NUMERIC",
+                      "                   MOVE R-AMOUNT OF R-TOTAL OF ISAM-RECORD (KX-I1) TO",
+                      "                       KX-F0003 (KX-B KX-I1)",
+                      "               ELSE",
+                      "                   MOVE \"?\" TO KX-F0003 (KX-B KX-I1) (1:1)",
+                      "               END-IF",
+                      "           END-PERFORM",
+                      "           MOVE X\"0A\" TO KX-END (KX-B).",
+                  });
+}
+
+TEST(FieldProgram, ALoadReadsBlocksAndClearsTheRecordAtItsLongest) {
+  expect_in_order(generated("LOAD"),
+                  {
+                      "                  ORGANIZATION IS SEQUENTIAL.",
+                      "           02 KX-BLOCK-END PIC X.",
+                      "           PERFORM VARYING KX-B FROM 1 BY 1",
+                      "               IF KX-END (KX-B) = \"Y\"",
+                      "                   PERFORM 300-FROM-DISPLAY",
+                      "                   WRITE ISAM-RECORD",
+                      "       300-ENTRY.",
+                      "           MOVE 2 TO R-COUNT OF ISAM-RECORD",
+                      "           MOVE SPACES TO ISAM-RECORD.",
+                      // An alphanumeric-edited item takes its bytes as they are.
+                      "               MOVE KX-F0006 (KX-B KX-I1) TO R-CODE OF R-NOTE OF",
+                      "                   ISAM-RECORD (KX-I1) (1:)",
+                  });
+}
+
+}  // namespace
+}  // namespace kestril

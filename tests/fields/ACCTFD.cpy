@@ -1,0 +1,2 @@
+       FD  ACCOUNT-FILE
+           LABEL RECORDS ARE STANDARD.

@@ -1,0 +1,75 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ACCTNEW.
+      *> Writes the three accounts the field format tests know. Each
+      *> record is cleared to spaces first, its FILLER included, and its
+      *> fields then initialized: notes past the count are zero.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           COPY ACCTSEL.
+       DATA DIVISION.
+       FILE SECTION.
+           COPY ACCTFD.
+           COPY ACCTREC.
+       WORKING-STORAGE SECTION.
+       01  ACCT-STATUS             PIC XX.
+       PROCEDURE DIVISION.
+           OPEN OUTPUT ACCOUNT-FILE
+           MOVE 3 TO ACCT-NOTE-COUNT
+           MOVE SPACES TO ACCOUNT-RECORD
+           INITIALIZE ACCOUNT-RECORD
+           MOVE 3 TO ACCT-NOTE-COUNT
+           INITIALIZE ACCT-NOTE (1) ACCT-NOTE (2) ACCT-NOTE (3)
+           MOVE "A00001" TO ACCT-ID
+           MOVE "Smith, ""J""" TO ACCT-NAME
+           MOVE 1234567.89 TO ACCT-BALANCE
+           MOVE 50000 TO ACCT-LIMIT
+           MOVE 9999 TO ACCT-VISITS
+           MOVE -1234 TO ACCT-SCORE
+           MOVE 0.0725 TO ACCT-RATE
+           MOVE -7 TO ACCT-DELTA
+           MOVE 2019 TO OPENED-YEAR
+           MOVE 3 TO OPENED-MONTH
+           MOVE "AB12" TO ACCT-CODE
+           MOVE 100.5 TO ACCT-QUARTER (1)
+           MOVE -0.07 TO ACCT-QUARTER (2)
+           MOVE 99999.99 TO ACCT-QUARTER (4)
+           MOVE "Y" TO ACCT-FLAG (1) ACCT-FLAG (3)
+           MOVE "N" TO ACCT-FLAG (2)
+           MOVE 2 TO ACCT-NOTE-COUNT
+           MOVE 20240101 TO NOTE-DATE (1)
+           MOVE 12.34 TO NOTE-AMOUNT (1)
+           MOVE 20240202 TO NOTE-DATE (2)
+           MOVE -5 TO NOTE-AMOUNT (2)
+           WRITE ACCOUNT-RECORD
+           MOVE 3 TO ACCT-NOTE-COUNT
+           MOVE SPACES TO ACCOUNT-RECORD
+           INITIALIZE ACCOUNT-RECORD
+           MOVE 3 TO ACCT-NOTE-COUNT
+           INITIALIZE ACCT-NOTE (1) ACCT-NOTE (2) ACCT-NOTE (3)
+           MOVE "A00002" TO ACCT-ID
+           MOVE "Muller" TO ACCT-NAME
+           MOVE X"FC" TO ACCT-NAME (2:1)
+           MOVE -0.07 TO ACCT-BALANCE
+           MOVE -9.9999 TO ACCT-RATE
+           MOVE 2000 TO OPENED-YEAR
+           MOVE 12 TO OPENED-MONTH
+           MOVE "0042" TO ACCT-CODE
+           MOVE 0 TO ACCT-NOTE-COUNT
+           WRITE ACCOUNT-RECORD
+           MOVE 3 TO ACCT-NOTE-COUNT
+           MOVE SPACES TO ACCOUNT-RECORD
+           INITIALIZE ACCOUNT-RECORD
+           MOVE 3 TO ACCT-NOTE-COUNT
+           INITIALIZE ACCT-NOTE (1) ACCT-NOTE (2) ACCT-NOTE (3)
+           MOVE "A00003" TO ACCT-ID
+           MOVE 999 TO ACCT-DELTA
+           MOVE 1999 TO OPENED-YEAR
+           MOVE 1 TO OPENED-MONTH
+           MOVE 12.5 TO ACCT-LIMIT
+           MOVE 3 TO ACCT-NOTE-COUNT
+           MOVE 19991231 TO NOTE-DATE (1) NOTE-DATE (2) NOTE-DATE (3)
+           MOVE -999.99 TO NOTE-AMOUNT (3)
+           WRITE ACCOUNT-RECORD
+           CLOSE ACCOUNT-FILE
+           STOP RUN.

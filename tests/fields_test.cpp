@@ -1,0 +1,354 @@
+// The field formats through the real compiler: an indexed file written by a
+// shop's own cobc-compiled program (tests/fields/SHOP.cbl), with packed,
+// binary, native binary, sign-separate, signed and unsigned, scaled and
+// DISPLAY numbers, a group, tables, a table DEPENDING ON a count and a
+// REDEFINES, dumped to CSV and to JSON Lines and loaded back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/binary.hpp"
+#include "support/indexed_records.hpp"
+
+namespace kestril::testing {
+namespace {
+
+const std::string header =
+    "ACCT-ID,ACCT-NAME,ACCT-BALANCE,ACCT-LIMIT,ACCT-VISITS,ACCT-SCORE,ACCT-RATE,ACCT-DELTA,"
+    "OPENED-YEAR,OPENED-MONTH,ACCT-CODE,ACCT-QUARTER(1),ACCT-QUARTER(2),ACCT-QUARTER(3),"
+    "ACCT-QUARTER(4),ACCT-FLAG(1),ACCT-FLAG(2),ACCT-FLAG(3),ACCT-NOTE-COUNT,NOTE-DATE(1),"
+    "NOTE-AMOUNT(1),NOTE-DATE(2),NOTE-AMOUNT(2),NOTE-DATE(3),NOTE-AMOUNT(3)";
+
+// What the shop program wrote, field by field: a name with a comma and
+// quotes, one with the byte 0xFC (u with diaeresis in ISO 8859-1), a
+// blank name, negative and zero amounts, and one, none and three notes.
+const std::vector<std::string> shop_csv_rows = {
+    "A00001,\"Smith, \"\"J\"\"\",1234567.89,50000.00,9999,-1234,0.0725,-7,2019,3,AB12,100.50,"
+    "-0.07,0.00,99999.99,Y,N,Y,2,20240101,12.34,20240202,-5.00,,",
+    "A00002,M\xFCller,-0.07,0.00,0,0,-9.9999,0,2000,12,0042,0.00,0.00,0.00,0.00,,,,0,,,,,,",
+    "A00003,,0.00,12.50,0,0,0.0000,999,1999,1,,0.00,0.00,0.00,0.00,,,,3,19991231,0.00,19991231,"
+    "0.00,19991231,-999.99",
+};
+
+const std::vector<std::string> shop_json_lines = {
+    R"({"ACCT-ID":"A00001","ACCT-NAME":"Smith, \"J\"","ACCT-BALANCE":1234567.89,)"
+    R"("ACCT-LIMIT":50000.00,"ACCT-VISITS":9999,"ACCT-SCORE":-1234,"ACCT-RATE":0.0725,)"
+    R"("ACCT-DELTA":-7,"ACCT-OPENED":{"OPENED-YEAR":2019,"OPENED-MONTH":3},"ACCT-CODE":"AB12",)"
+    R"("ACCT-QUARTER":[100.50,-0.07,0.00,99999.99],"ACCT-FLAG":["Y","N","Y"],)"
+    R"("ACCT-NOTE-COUNT":2,"ACCT-NOTE":[{"NOTE-DATE":20240101,"NOTE-AMOUNT":12.34},)"
+    R"({"NOTE-DATE":20240202,"NOTE-AMOUNT":-5.00}]})",
+    R"({"ACCT-ID":"A00002","ACCT-NAME":"M)"
+    "\xC3\xBC"
+    R"(ller","ACCT-BALANCE":-0.07,"ACCT-LIMIT":0.00,"ACCT-VISITS":0,"ACCT-SCORE":0,)"
+    R"("ACCT-RATE":-9.9999,"ACCT-DELTA":0,"ACCT-OPENED":{"OPENED-YEAR":2000,"OPENED-MONTH":12},)"
+    R"("ACCT-CODE":"0042","ACCT-QUARTER":[0.00,0.00,0.00,0.00],"ACCT-FLAG":["","",""],)"
+    R"("ACCT-NOTE-COUNT":0,"ACCT-NOTE":[]})",
+    R"({"ACCT-ID":"A00003","ACCT-NAME":"","ACCT-BALANCE":0.00,"ACCT-LIMIT":12.50,)"
+    R"("ACCT-VISITS":0,"ACCT-SCORE":0,"ACCT-RATE":0.0000,"ACCT-DELTA":999,)"
+    R"("ACCT-OPENED":{"OPENED-YEAR":1999,"OPENED-MONTH":1},"ACCT-CODE":"",)"
+    R"("ACCT-QUARTER":[0.00,0.00,0.00,0.00],"ACCT-FLAG":["","",""],"ACCT-NOTE-COUNT":3,)"
+    R"("ACCT-NOTE":[{"NOTE-DATE":19991231,"NOTE-AMOUNT":0.00},)"
+    R"({"NOTE-DATE":19991231,"NOTE-AMOUNT":0.00},{"NOTE-DATE":19991231,"NOTE-AMOUNT":-999.99}]})",
+};
+
+std::string lines_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) ADD_FAILURE() << from << " not in " << text;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+class FieldFormats : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path fixture =
+        std::filesystem::path(KESTRIL_SOURCE_DIR) / "tests/fields";
+    for (const char* name : {"ACCTSEL.cpy", "ACCTFD.cpy", "ACCTREC.cpy", "SHOP.cbl"}) {
+      std::filesystem::copy_file(fixture / name, dir_ / name);
+    }
+    const Outcome shop =
+        run_shell(dir_.path(), "cobc -x -I . SHOP.cbl && ACCTFILE=acct.dat ./SHOP");
+    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+    shop_records_ = indexed_record_bytes((dir_ / "acct.dat").string());
+    ASSERT_EQ(shop_records_.size(), 3u);
+  }
+
+  Outcome kestril(const std::string& format, const std::string& mode, const std::string& read,
+                  const std::string& written) {
+    return run_kestril_binary(
+        dir_.path(), {"--format=" + format, mode, read, written, "ACCTSEL", "ACCTFD", "ACCTREC"},
+        "\n");
+  }
+  std::vector<std::string> records(const std::string& name) {
+    return indexed_record_bytes((dir_ / name).string());
+  }
+  // No display file, kept file or generated program is left beside a file.
+  void expect_nothing_left_beside(const std::string& name) {
+    EXPECT_FALSE(dir_.exists(name + ".kestril-display"));
+    EXPECT_FALSE(dir_.exists(name + ".kestril-kept"));
+  }
+
+  TempDir dir_;
+  std::vector<std::string> shop_records_;
+};
+
+TEST_F(FieldFormats, DumpWritesTheValuesTheShopProgramWrote) {
+  Outcome outcome = kestril("csv", "DUMP", "acct.dat", "acct.csv");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.out.find("0000003 records written to acct.csv"), std::string::npos);
+  EXPECT_EQ(dir_.read("acct.csv"), header + "\n" + lines_of(shop_csv_rows));
+  EXPECT_NE(outcome.err.find("kestril: note: the fields leave out the redefining item "
+                             "ACCT-CODE-NUMBER: its bytes are written as the item it redefines"),
+            std::string::npos)
+      << outcome.err;
+  expect_nothing_left_beside("acct.csv");
+
+  outcome = kestril("jsonl", "DUMP", "acct.dat", "acct.jsonl");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("acct.jsonl"), lines_of(shop_json_lines));
+
+  // Real clients take them: sqlite3 imports the CSV (the packed balances
+  // add up to what the shop program wrote), jq parses every line.
+  outcome = run_shell(dir_.path(),
+                      "sqlite3 :memory: '.import --csv acct.csv acct' "
+                      "'SELECT count(*), printf(\"%.2f\", sum(\"ACCT-BALANCE\")), "
+                      "sum(\"NOTE-AMOUNT(3)\") FROM acct'");
+  EXPECT_EQ(outcome.out, "3|1234567.82|-999.99\n") << outcome.err;
+  outcome = run_shell(dir_.path(),
+                      "jq -r '[.\"ACCT-ID\", .\"ACCT-OPENED\".\"OPENED-YEAR\", "
+                      "(.\"ACCT-NOTE\" | length), .\"ACCT-QUARTER\"[1]] | @tsv' acct.jsonl");
+  EXPECT_EQ(outcome.out, "A00001\t2019\t2\t-0.07\nA00002\t2000\t0\t0\nA00003\t1999\t3\t0\n")
+      << outcome.err;
+}
+
+TEST_F(FieldFormats, LoadOfTheDumpGivesBackEveryByte) {
+  for (const char* format : {"csv", "jsonl"}) {
+    SCOPED_TRACE(format);
+    const std::string text = std::string("acct.") + format;
+    const std::string copy = std::string("copy-") + format + ".dat";
+    ASSERT_EQ(kestril(format, "DUMP", "acct.dat", text).exit_status, 0);
+    const Outcome outcome = kestril(format, "LOAD", text, copy);
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("0000003 records loaded to " + copy), std::string::npos);
+    EXPECT_EQ(records(copy), shop_records_);
+    expect_nothing_left_beside(copy);
+  }
+}
+
+TEST_F(FieldFormats, TheLenientReadingFindsTheSameFields) {
+  const Outcome outcome = run_kestril_binary(
+      dir_.path(),
+      {"--lenient", "--format=csv", "DUMP", "acct.dat", "acct.csv", "ACCTSEL", "ACCTFD", "ACCTREC"},
+      "\n");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("acct.csv"), header + "\n" + lines_of(shop_csv_rows));
+}
+
+TEST_F(FieldFormats, AppendAddsTheRecordsOfATextFile) {
+  // A spreadsheet's byte order mark before the header, and CRLF line ends.
+  dir_.write("first.csv", "\xEF\xBB\xBF" + header + "\r\n" + shop_csv_rows[0] + "\r\n");
+  ASSERT_EQ(kestril("csv", "LOAD", "first.csv", "built.dat").exit_status, 0);
+  // Blank lines are passed over.
+  dir_.write("rest.jsonl", shop_json_lines[1] + "\r\n\n" + shop_json_lines[2] + "\r\n");
+  const Outcome outcome = kestril("jsonl", "APPEND", "rest.jsonl", "built.dat");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(records("built.dat"), shop_records_);
+}
+
+// One value changed in a fourth account; each must stop an APPEND with
+// nothing added.
+struct BadValue {
+  const char* name;
+  const char* format;
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+const BadValue bad_values[] = {
+    {"too_many_digits", "csv", ",1234567.89,", ",12345678,",
+     "field ACCT-BALANCE, value '12345678': more digits than the picture S9(7)V99 holds"},
+    {"too_many_decimals", "csv", ",1234567.89,", ",1.234,",
+     "value '1.234': more decimals than the picture S9(7)V99 holds"},
+    {"sign_on_unsigned", "csv", ",50000.00,", ",-1,",
+     "field ACCT-LIMIT, value '-1': a sign on a field whose picture 9(5)V99 has none"},
+    {"no_number", "csv", ",9999,", ",12x,", "field ACCT-VISITS, value '12x': no number"},
+    {"empty_number", "csv", ",9999,", ",,", "field ACCT-VISITS, value '': no number"},
+    {"binary_past_its_picture", "csv", ",9999,", ",10000,",
+     "value '10000': more digits than the picture 9(4) holds"},
+    {"text_too_long", "csv", "\"Smith, \"\"J\"\"\"", "ABCDEFGHIJKLMNOPQRSTU",
+     "field ACCT-NAME, value 'ABCDEFGHIJKLMNOPQRSTU': longer than the field's 20 bytes"},
+    {"value_past_the_count", "csv", "-5.00,,", "-5.00,20240303,",
+     "field NOTE-DATE(3), value '20240303': a value past the occurrences"},
+    {"count_past_the_table", "csv", ",Y,2,", ",Y,4,",
+     "field ACCT-NOTE-COUNT, value '4': more than the 3 occurrences its table has"},
+    {"wrong_number_of_values", "csv", ",Y,N,Y,", ",Y,N,", "it has 24 values and the header 25"},
+    {"json_array_not_the_count", "jsonl", "\"ACCT-NOTE-COUNT\":2", "\"ACCT-NOTE-COUNT\":1",
+     "the field ACCT-NOTE has 2 occurrences, and the record 1 (ACCT-NOTE-COUNT)"},
+    {"json_character_without_byte", "jsonl", "\"AB12\"", "\"\\u20ac\"",
+     "the character U+20AC, which has no byte (ISO 8859-1)"},
+    {"json_text_for_a_number", "jsonl", "1234567.89", "\"lots\"",
+     "field ACCT-BALANCE, value 'lots': no number"},
+    {"json_exponent_too_exact", "jsonl", "1234567.89", "1.5e-3",
+     "value '1.5e-3': more decimals than the picture S9(7)V99 holds"},
+    {"json_syntax", "jsonl", "\"AB12\",", "\"AB12\" ", "no JSON value: an object without"},
+};
+
+class FieldBadValues : public FieldFormats, public ::testing::WithParamInterface<BadValue> {};
+
+TEST_P(FieldBadValues, StopTheRunWithNothingLoaded) {
+  const BadValue& bad = GetParam();
+  const bool csv = std::string(bad.format) == "csv";
+  std::string line = csv ? shop_csv_rows[0] : shop_json_lines[0];
+  line = replaced(line, "A00001", "A00009");
+  line = replaced(line, bad.from, bad.to);
+  // A good account first: the bad value's line stops the whole run.
+  const std::string good =
+      replaced(csv ? shop_csv_rows[2] : shop_json_lines[2], "A00003", "A00008");
+  const std::string name = std::string("more.") + bad.format;
+  dir_.write(name, (csv ? header + "\n" : std::string()) + good + "\n" + line + "\n");
+  const Outcome outcome = kestril(bad.format, "APPEND", name, "acct.dat");
+  EXPECT_EQ(outcome.exit_status, 50) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.err.find("kestril: " + name + " line " + (csv ? "3" : "2") + ": "),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find(bad.message), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("; nothing was loaded"), std::string::npos) << outcome.err;
+  EXPECT_EQ(records("acct.dat"), shop_records_);
+  expect_nothing_left_beside("acct.dat");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FieldBadValues, ::testing::ValuesIn(bad_values),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The header or the keys must name the layout's fields: a missing or unknown
+// one is refused before the command, with nothing changed.
+TEST_F(FieldFormats, FieldsNotInTheLayoutAreRefusedBeforeTheCommand) {
+  struct Refusal {
+    const char* format;
+    std::string text;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"csv", replaced(header, ",NOTE-AMOUNT(3)", "") + "\n",
+       "Error: the header of more.csv does not name the field NOTE-AMOUNT(3)"},
+      {"csv", replaced(header, "ACCT-RATE", "ACCT-COLOUR") + "\n",
+       "Error: the header of more.csv names ACCT-COLOUR, which is no field of the record layout"},
+      {"jsonl", replaced(shop_json_lines[1], "\"ACCT-RATE\":-9.9999,", "") + "\n",
+       "Error: more.jsonl line 1: the field ACCT-RATE is missing"},
+      {"jsonl", replaced(shop_json_lines[1], "\"OPENED-MONTH\"", "\"OPENED-DAY\"") + "\n",
+       "Error: more.jsonl line 1: the key ACCT-OPENED.OPENED-DAY is no field of the record "
+       "layout"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.message);
+    const std::string name = std::string("more.") + refusal.format;
+    dir_.write(name, refusal.text);
+    const Outcome outcome = kestril(refusal.format, "APPEND", name, "acct.dat");
+    EXPECT_EQ(outcome.exit_status, 8);
+    EXPECT_NE(outcome.out.find(refusal.message), std::string::npos) << outcome.out;
+    EXPECT_EQ(records("acct.dat"), shop_records_);
+    expect_nothing_left_beside("acct.dat");
+  }
+}
+
+// The fields are read as fixed format: a layout line with text past column
+// 72, which has the compiler read the default reading's copy in free format,
+// is refused, not misread.
+TEST_F(FieldFormats, ALayoutPastColumn72IsRefusedWithoutLenient) {
+  std::string layout = dir_.read("ACCTREC.cpy");
+  layout =
+      replaced(layout, "PIC X(20).", "PIC X(20).                                   *> far out");
+  dir_.write("ACCTREC.cpy", layout);
+  const Outcome outcome = kestril("csv", "DUMP", "acct.dat", "acct.csv");
+  EXPECT_EQ(outcome.exit_status, 8);
+  EXPECT_NE(outcome.out.find("Error: copylib ACCTREC.cpy line 5: text past column 72, which "
+                             "--format=csv and --format=jsonl read only with --lenient"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_FALSE(dir_.exists("acct.csv"));
+}
+
+// Edited, scaled, COMP-X, trailing-sign, justified and nested-table fields:
+// what a CSV LOAD puts into the record, a CSV DUMP gives back as it was
+// written, and the record holds the compiler's own edited characters.
+TEST_F(FieldFormats, EditedAndScaledFieldsGoThereAndBack) {
+  dir_.write("EDSEL.cpy",
+             "           SELECT ED-FILE ASSIGN TO EDFILE\n"
+             "               ORGANIZATION IS INDEXED\n"
+             "               ACCESS MODE IS DYNAMIC\n"
+             "               RECORD KEY IS ED-ID.\n");
+  dir_.write("EDREC.cpy",
+             "       01  ED-RECORD.\n"
+             "           05  ED-ID        PIC X(3).\n"
+             "           05  ED-AMOUNT    PIC ZZ,ZZ9.99-.\n"
+             "           05  ED-DOLLARS   PIC $$$,$$9.99.\n"
+             "           05  ED-THOUSANDS PIC 9(3)PPP.\n"
+             "           05  ED-SMALL     PIC VPP99.\n"
+             "           05  ED-COUNTER   PIC 9(4) COMP-X.\n"
+             "           05  ED-TEXT      PIC XXBXX.\n"
+             "           05  ED-RIGHT     PIC X(5) JUSTIFIED RIGHT.\n"
+             "           05  ED-GROUP OCCURS 2.\n"
+             "               10  ED-INNER OCCURS 2.\n"
+             "                   15  ED-V PIC S99 SIGN TRAILING SEPARATE.\n");
+  const std::string csv =
+      "ED-ID,ED-AMOUNT,ED-DOLLARS,ED-THOUSANDS,ED-SMALL,ED-COUNTER,ED-TEXT,ED-RIGHT,"
+      "\"ED-V(1,1)\",\"ED-V(1,2)\",\"ED-V(2,1)\",\"ED-V(2,2)\"\n"
+      "E01,-1234.50,12.34,123000,0.0012,9999,AB CD,   xy,-1,2,-3,4\n"
+      "E02,0.00,0.00,0,0.0000,0,,,0,0,0,0\n";
+  dir_.write("ed.csv", csv);
+  const auto job = [this](const std::string& mode, const std::string& read,
+                          const std::string& written) {
+    return run_kestril_binary(
+        dir_.path(), {"--format=csv", mode, read, written, "EDSEL", "NOFD", "EDREC"}, "\n");
+  };
+  Outcome outcome = job("LOAD", "ed.csv", "ed.dat");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  outcome = job("DUMP", "ed.dat", "back.csv");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("back.csv"), csv);
+  const std::vector<std::string> stored = records("ed.dat");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_NE(stored[0].find(" 1,234.50-    $12.34123"), std::string::npos) << stored[0];
+  EXPECT_NE(stored[0].find("AB CD   xy01-02+03-04+"), std::string::npos) << stored[0];
+}
+
+// Bytes of a number field that are no number are reported, never turned
+// into one: a text LOAD puts letters into a DISPLAY number.
+TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
+  dir_.write("ITEMREC.cpy",
+             "       01  ITEM-RECORD.\n"
+             "           05  ITEM-ID   PIC X(4).\n"
+             "           05  ITEM-QTY  PIC 9(4).\n");
+  dir_.write("ITEMSEL.cpy",
+             "           SELECT ITEM-FILE ASSIGN TO ITEMFILE\n"
+             "               ORGANIZATION IS INDEXED\n"
+             "               ACCESS MODE IS DYNAMIC\n"
+             "               RECORD KEY IS ITEM-ID.\n");
+  dir_.write("items.txt", "I0010012\nI002ABCD\nI0030001\n");
+  ASSERT_EQ(run_kestril_binary(
+                dir_.path(), {"LOAD", "items.txt", "items.dat", "ITEMSEL", "NOFD", "ITEMREC"}, "\n")
+                .exit_status,
+            0);
+  const Outcome outcome = run_kestril_binary(
+      dir_.path(), {"--format=csv", "DUMP", "items.dat", "items.csv", "ITEMSEL", "NOFD", "ITEMREC"},
+      "\n");
+  EXPECT_EQ(outcome.exit_status, 51);
+  EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): field "
+                             "ITEM-QTY holds bytes that are no number of its picture 9(4); "
+                             "items.csv holds the 1 record before it"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(dir_.read("items.csv"), "ITEM-ID,ITEM-QTY\nI001,12\n");
+  expect_nothing_left_beside("items.csv");
+}
+
+}  // namespace
+}  // namespace kestril::testing
