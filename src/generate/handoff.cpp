@@ -1,8 +1,13 @@
 #include "generate/handoff.hpp"
 
+#include "generate/check_mode.hpp"
+#include "guard/compiled_layout.hpp"
 #include "guard/dump_check.hpp"
+#include "guard/indexed_file_checks.hpp"
 #include "guard/kept_files.hpp"
+#include "guard/load_check.hpp"
 #include "guard/progress.hpp"
+#include "guard/true_count.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -41,11 +46,29 @@ void hand_off(Run& run) {
     return;
   }
   const std::string command = build_command(run);
+  // The compiler's own lengths of the layout's records and keys, for the
+  // checks of the indexed file before and after the command.
+  const std::optional<CompiledLayout> layout =
+      compile_layout(run, command.substr(0, command.find(' ')),
+                     run.free_format_flag == flag_set,
+                     std::string(without_trailing_spaces(run.cobol_file_name.view())));
+  if (equals(run.arg_run_mode.view(), "CHECK")) {
+    run_check_mode(run, layout);
+    return;
+  }
+  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+  std::optional<std::int64_t> held;
+  if (layout && !equals(run.arg_run_mode.view(), "LOAD")) {
+    held = refuse_damaged_indexed_file(run, *layout);
+    if (dump) note_key_byte_order(run, *layout);
+  }
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();
-  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
   const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
+  std::vector<std::string> kept_paths;
+  for (const KeptFile& file : kept.files) kept_paths.push_back(file.path);
+  LoadCheck load_check = dump ? LoadCheck{} : begin_load_check(run, layout, kept_paths, held);
   DumpCheck check = dump ? begin_dump_check(run) : DumpCheck{};
   ProgressLine progress(run);
   CommandWatcher watcher;
@@ -60,8 +83,13 @@ void hand_off(Run& run) {
   const CommandEnd end = run.platform.run_command(command, watcher);
   progress.finish();
   run.return_code = end.exit_status;
-  settle_indexed_file(run, kept, end);
+  const bool loaded_whole = finish_load_check(run, load_check, end);
+  settle_indexed_file(run, kept, end, loaded_whole ? "" : "failed its check");
+  if (!loaded_whole) run.return_code = load_check_status;
   finish_dump_check(run, check, end);
+  if (dump && held && end.exit_status == 0 && run.return_code == 0) {
+    report_true_count(run, *held, "written to", without_trailing_spaces(run.arg_seq_path.view()));
+  }
   if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
   run.platform.release_interrupts();
 }

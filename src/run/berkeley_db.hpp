@@ -2,6 +2,7 @@
 // holds them here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,5 +16,31 @@ std::optional<std::int64_t> count_berkeley_db_records(const std::string& path);
 
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);
+
+// What one file of an indexed file holds: its entries (a record of the
+// primary file, or one entry of an alternate index, duplicates each counted)
+// and the shortest and longest key and data of them (0 when it is empty).
+// In GnuCOBOL's primary file the key is the primary key and the data the
+// record; in an alternate index the key is the alternate key and the data
+// the record's primary key (followed by 4 bytes of its own for a key WITH
+// DUPLICATES).
+struct IndexedFileSurvey {
+  std::int64_t entries = 0;
+  std::size_t shortest_key = 0;
+  std::size_t longest_key = 0;
+  std::size_t shortest_data = 0;
+  std::size_t longest_data = 0;
+};
+
+// Reads every entry of the Berkeley DB file `path`, read-only and by itself;
+// empty when it does not open as a Berkeley DB file or cannot be read to
+// its end.
+std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path);
+
+// Berkeley DB's own verification of the file `path` (DB->verify): its pages,
+// its tree and the order of its keys. Empty when the file is sound,
+// otherwise the library's first message, or a word of ours when it gave
+// none.
+std::optional<std::string> verify_berkeley_db(const std::string& path);
 
 }  // namespace kestril
