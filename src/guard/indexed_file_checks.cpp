@@ -51,7 +51,10 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   if (run.platform.file_exists(path)) {
     primary = run.platform.survey_indexed_file(path);
     if (!primary) {
-      if (!found(false, path + " cannot be read as an indexed file")) return findings;
+      if (!found(false, path + " cannot be read as an indexed file: it is damaged, or is "
+                               "no indexed file")) {
+        return findings;
+      }
     } else {
       facts.records = primary->entries;
       found(true, path + " is there: " + count_of(primary->entries, "record", "records"));
@@ -68,7 +71,10 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
       }
       continue;
     }
-    if (!primary) continue;
+    if (!primary) {
+      found(true, file + " is there: " + count_of(index->entries, "entry", "entries"));
+      continue;
+    }
     const bool suppressed = layout.keys[key].suppressed;
     const bool holds = suppressed ? index->entries <= primary->entries
                                   : index->entries == primary->entries;
