@@ -69,7 +69,7 @@ void hand_off(Run& run) {
   std::vector<std::string> kept_paths;
   for (const KeptFile& file : kept.files) kept_paths.push_back(file.path);
   LoadCheck load_check = dump ? LoadCheck{} : begin_load_check(run, layout, kept_paths, held);
-  DumpCheck check = dump ? begin_dump_check(run) : DumpCheck{};
+  DumpCheck check = dump ? begin_dump_check(run, held) : DumpCheck{};
   ProgressLine progress(run);
   CommandWatcher watcher;
   if (check.held || progress.shows()) {

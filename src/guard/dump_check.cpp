@@ -20,13 +20,15 @@ constexpr std::string_view mismatch =
 
 }  // namespace
 
-DumpCheck begin_dump_check(Run& run) {
+DumpCheck begin_dump_check(Run& run, std::optional<std::int64_t> counted) {
   DumpCheck check;
   if (is_blank(run.arg_isam_path.view()) || is_blank(run.arg_seq_path.view())) return check;
   // The text file is followed for the progress line even where the indexed
   // file cannot be counted; without it there is nothing to check against.
   check.text_file = run.platform.follow_file(path_of(run.arg_seq_path));
-  if (check.text_file) check.held = run.platform.count_indexed_records(path_of(run.arg_isam_path));
+  if (check.text_file) {
+    check.held = counted ? counted : run.platform.count_indexed_records(path_of(run.arg_isam_path));
+  }
   return check;
 }
 

@@ -31,7 +31,9 @@ struct DumpCheck {
 };
 
 // Counts the indexed file's records and begins to follow the text file.
-DumpCheck begin_dump_check(Run& run);
+// `counted`, when given, is the count the checks before the DUMP made, taken
+// in place of a second count.
+DumpCheck begin_dump_check(Run& run, std::optional<std::int64_t> counted = std::nullopt);
 
 // The watcher's look at a running DUMP: counts the records of the text file
 // so far, and is true when it holds more than the indexed file.

@@ -1,5 +1,7 @@
 #include "guard/indexed_file_checks.hpp"
 
+#include <future>
+
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -20,6 +22,24 @@ constexpr std::string_view rebuild =
     "then LOAD that dump with the full one";
 
 }  // namespace
+
+std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
+                                                           const std::vector<std::string>& paths) {
+  std::vector<std::future<std::optional<IndexedFileSurvey>>> pending;
+  for (const std::string& path : paths) {
+    if (!run.platform.file_exists(path)) {
+      pending.push_back(std::async(std::launch::deferred,
+                                   [] { return std::optional<IndexedFileSurvey>{}; }));
+      continue;
+    }
+    pending.push_back(std::async(std::launch::async, [&run, &path] {
+      return run.platform.survey_indexed_file(path);
+    }));
+  }
+  std::vector<std::optional<IndexedFileSurvey>> surveys;
+  for (auto& survey : pending) surveys.push_back(survey.get());
+  return surveys;
+}
 
 std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
                                             const CompiledLayout& layout, bool verify, bool all,
@@ -46,10 +66,13 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
     if (!found(false, line)) return findings;
   }
 
+  // Each file is read through once, all at the same time.
+  const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, facts.paths);
+
   // The primary holds the records; each alternate index an entry for each.
   std::optional<IndexedFileSurvey> primary;
   if (run.platform.file_exists(path)) {
-    primary = run.platform.survey_indexed_file(path);
+    primary = surveys.front();
     if (!primary) {
       if (!found(false, path + " cannot be read as an indexed file: it is damaged, or is "
                                "no indexed file")) {
@@ -63,7 +86,7 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   for (std::size_t key = 1; key < facts.paths.size(); ++key) {
     const std::string& file = facts.paths[key];
     if (!run.platform.file_exists(file)) continue;
-    const auto index = run.platform.survey_indexed_file(file);
+    const auto& index = surveys[key];
     if (!index) {
       if (!found(false, file + ", the alternate index of the key " + layout.keys[key].name +
                             ", cannot be read as an indexed file: " + std::string(rebuild))) {

@@ -30,6 +30,12 @@ struct IndexedFileFacts {
   std::optional<std::int64_t> records;  // in the primary file, once it could be read
 };
 
+// Reads each of the files `paths` through once, all at the same time (each
+// by itself, read-only): their surveys, in order, empty for a file that is
+// missing or cannot be read.
+std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
+                                                           const std::vector<std::string>& paths);
+
 // Checks the indexed file `path` against `layout`, in this order: each of
 // its files is there (the primary and one per alternate key); the primary
 // reads as an indexed file; each alternate index holds as many entries as

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "guard/indexed_file_checks.hpp"
 #include "guard/text_records.hpp"
 #include "guard/true_count.hpp"
 #include "run/stop.hpp"
@@ -29,11 +30,16 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
                            const std::vector<std::string>& paths,
                            std::optional<std::int64_t> held_before) {
   LoadCheck check;
-  if (!layout || paths.empty()) return check;
+  if (paths.empty()) return check;
   check.mode = std::string(without_trailing_spaces(run.arg_run_mode.view()));
   check.text_path = std::string(without_trailing_spaces(run.arg_seq_path.view()));
+  // Without the compiler's layout (a source that does not compile) the files
+  // kept are synced, and nothing more is known to check.
+  check.paths = paths;
+  if (!layout) return check;
   check.keys = layout->keys;
   // The files of the keys the program writes; the kept list may name more.
+  check.paths.clear();
   for (std::size_t key = 0; key < check.keys.size(); ++key) {
     check.paths.push_back(key < paths.size() ? paths[key]
                                              : paths.front() + "." + std::to_string(key));
@@ -50,7 +56,7 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
 }
 
 bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
-  if (!check.active || end.exit_status != 0 || end.interrupted_by != 0) return true;
+  if (check.paths.empty() || end.exit_status != 0 || end.interrupted_by != 0) return true;
   const std::string& primary = check.paths.front();
   // A LOAD that left no file under this name wrote one elsewhere: putting
   // back what was kept is the kept files' business.
@@ -75,8 +81,11 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
       }
     }
   }
+  if (!check.active) return true;
 
-  const auto held = run.platform.count_indexed_records(primary);
+  const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, check.paths);
+  std::optional<std::int64_t> held;
+  if (surveys.front()) held = surveys.front()->entries;
   if (!held) return failed(primary + " cannot be read as an indexed file after the run" +
                            std::string(causes));
   if (check.to_write && *held != check.held_before + *check.to_write) {
@@ -94,7 +103,8 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
   }
   for (std::size_t key = 1; key < check.paths.size(); ++key) {
     const std::string& file = check.paths[key];
-    const auto entries = run.platform.count_indexed_records(file);
+    std::optional<std::int64_t> entries;
+    if (surveys[key]) entries = surveys[key]->entries;
     if (!entries) {
       return failed("the alternate index " + file + " cannot be read after the run" +
                     std::string(causes));

@@ -20,7 +20,7 @@ namespace kestril {
 inline constexpr int load_check_status = 45;
 
 struct LoadCheck {
-  bool active = false;
+  bool active = false;    // the counts are known; otherwise the files are only synced
   std::string mode;       // LOAD or APPEND
   std::string text_path;  // the text file read
   std::vector<std::string> paths;  // the indexed file's files: NAME, NAME.1, ...

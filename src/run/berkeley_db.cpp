@@ -52,24 +52,11 @@ bool is_berkeley_db_file(const std::string& path) {
 }
 
 std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
-  Database database;
-  if (!open_read_only(database, path)) return std::nullopt;
-  Cursor cursor;
-  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
-    return std::nullopt;
-  }
-  // Each record is visited without its data being copied.
-  DBT key;
-  DBT data;
-  std::memset(&key, 0, sizeof key);
-  std::memset(&data, 0, sizeof data);
-  data.flags = DB_DBT_PARTIAL;
-  key.flags = DB_DBT_PARTIAL;
-  std::int64_t records = 0;
-  int result = 0;
-  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) ++records;
-  if (result != DB_NOTFOUND) return std::nullopt;
-  return records;
+  // The entries are read in bulk, many to a call, which takes a fraction of
+  // the time of a cursor step per record.
+  const auto survey = survey_berkeley_db(path);
+  if (!survey) return std::nullopt;
+  return survey->entries;
 }
 
 std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path) {
@@ -81,7 +68,7 @@ std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path) {
   }
   // The entries come many at a time into one buffer (bulk retrieval); the
   // buffer grows when one entry does not fit.
-  std::vector<char> buffer(1 << 20);
+  std::vector<char> buffer(1 << 22);
   DBT key;
   DBT data;
   std::memset(&key, 0, sizeof key);
