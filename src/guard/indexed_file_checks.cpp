@@ -112,6 +112,9 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   }
 
   // The records and the primary keys are as long as the layout makes them.
+  if (primary && primary->entries == 0) {
+    found(true, path + " holds no records whose lengths could differ from the layout's");
+  }
   if (primary && primary->entries > 0) {
     const bool fixed = layout.record_min == layout.record_max;
     const bool records_hold = fixed ? primary->shortest_data == layout.record_max &&

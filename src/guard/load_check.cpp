@@ -50,12 +50,17 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
     if (!held_before) return check;
     check.held_before = *held_before;
   }
-  check.to_write = count_records_to_write(run, check.text_path, layout->text_record_max);
+  // The text file is counted beside the command, which reads it too.
+  check.counting = std::async(std::launch::async, [&run, path = check.text_path,
+                                                   length = layout->text_record_max] {
+    return count_records_to_write(run, path, length);
+  });
   check.active = true;
   return check;
 }
 
 bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
+  if (check.counting.valid()) check.to_write = check.counting.get();
   if (check.paths.empty() || end.exit_status != 0 || end.interrupted_by != 0) return true;
   const std::string& primary = check.paths.front();
   // A LOAD that left no file under this name wrote one elsewhere: putting

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct LoadCheck {
   std::vector<CompiledKey> keys;   // the primary key first, then one per alternate index
   std::int64_t held_before = 0;    // records before the run (none for a LOAD)
   std::optional<std::int64_t> to_write;  // records the text file gives; empty: not known
+  // The count of the text file's records, made while the command runs.
+  std::future<std::optional<std::int64_t>> counting;
   std::int64_t added = 0;  // records the run added, once checked
 };
 
