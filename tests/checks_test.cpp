@@ -30,8 +30,8 @@ const std::vector<std::string> copylibs = {"CUSTSEL", "CUSTFD", "CUSTREC"};
 
 // The worked example's copylibs and text files in `dir`.
 void write_example(const TempDir& dir) {
-  for (const char* name : {"CUSTSEL.cpy", "CUSTFD.cpy", "CUSTREC.cpy", "customers.txt",
-                           "more-customers.txt"}) {
+  for (const char* name :
+       {"CUSTSEL.cpy", "CUSTFD.cpy", "CUSTREC.cpy", "customers.txt", "more-customers.txt"}) {
     dir.write(name, TempDir::read_file(fs::path(KESTRIL_SOURCE_DIR) / "examples" / name));
   }
 }
@@ -199,8 +199,8 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   // computes with them.
   std::string parts;
   for (int part = 0; part < 20; ++part) {
-    parts += std::to_string(100000 + part) + "PRICESTBIN1BIN2BIN3NOTE" +
-             std::to_string(part % 10) + "\n";
+    parts += std::to_string(100000 + part) + "PRICESTBIN1BIN2BIN3NOTE" + std::to_string(part % 10) +
+             "\n";
   }
   dir.write("parts.txt", parts);
   dir.write("more.txt", "200000PRICESTBIN1BIN2BIN3NOTEX\n");
@@ -316,7 +316,8 @@ TEST_F(FullDisk, LoadAndAppendThatLoseRecordsArePutBack) {
     EXPECT_EQ(outcome.exit_status, 45) << c.mode << "\n" << outcome.err;
     EXPECT_NE(outcome.err.find("No space left on device"), std::string::npos) << c.mode;
     EXPECT_NE(outcome.out.find("0000300 records loaded to small/cust.dat"), std::string::npos)
-        << c.mode << "\n" << outcome.out;
+        << c.mode << "\n"
+        << outcome.out;
     EXPECT_NE(outcome.err.find("kestril: " + c.mode + " check failed: "), std::string::npos)
         << outcome.err;
     EXPECT_NE(outcome.err.find("the disk may be full"), std::string::npos) << outcome.err;
@@ -335,8 +336,7 @@ TEST_F(FullDisk, LoadAndAppendThatLoseRecordsArePutBack) {
   EXPECT_EQ(append.exit_status, 0) << append.err;
   const Outcome check = kestril(dir, {"CHECK", "small/cust.dat"});
   EXPECT_EQ(check.exit_status, 0) << check.out;
-  EXPECT_NE(check.out.find("small/cust.dat is there: 332 records"), std::string::npos)
-      << check.out;
+  EXPECT_NE(check.out.find("small/cust.dat is there: 332 records"), std::string::npos) << check.out;
 }
 
 // CHECK takes the indexed file and three copylibs; a missing indexed file

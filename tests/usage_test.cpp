@@ -91,11 +91,12 @@ TEST(Usage, HelpInAnotherPositionIsAnArgumentOfTheRun) {
 
 TEST(Usage, TextNamesWhatTheRunReadsWritesAndReturns) {
   const std::string usage(usage_text());
-  for (const char* word : {"LOAD", "DUMP", "APPEND", "CHECK", "NOFD", "OS", "COBCPY", "COB_COPY_DIR",
+  for (const char* word : {"LOAD", "DUMP", "APPEND", "NOFD", "OS", "COBCPY", "COB_COPY_DIR",
                            "SEQ_PATH_NAME", "ISAM_PATH_NAME", "KESTRILX.COB", "KESTRILX.LST",
                            "KESTRILX ", "Press any key to continue", "127", "128+N"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
+  EXPECT_NE(usage.find("CHECK INDEXED-FILE"), std::string::npos);
   EXPECT_NE(usage.find("\n  8 "), std::string::npos);
   for (const int status :
        {file_error_status, dump_count_status, dump_stopped_status, kept_files_status,

@@ -28,14 +28,13 @@ void run_check_mode(Run& run, const std::optional<CompiledLayout>& layout) {
     if (!finding.holds) ++failed;
     display_line(run, {finding.holds ? holds_mark : fails_mark, finding.line});
   }
-  const std::string checks = std::to_string(findings.size()) +
-                             (findings.size() == 1 ? " check" : " checks");
+  const std::string checks =
+      std::to_string(findings.size()) + (findings.size() == 1 ? " check" : " checks");
   display_line(run, {framing_line});
   if (failed == 0) {
     display_line(run, {"CHECK of ", path, ": all ", checks, " hold"});
   } else {
-    display_line(run, {"CHECK of ", path, ": ", std::to_string(failed), " of ", checks,
-                       " failed"});
+    display_line(run, {"CHECK of ", path, ": ", std::to_string(failed), " of ", checks, " failed"});
     run.return_code = check_failed_status;
   }
 }

@@ -49,8 +49,7 @@ void hand_off(Run& run) {
   // The compiler's own lengths of the layout's records and keys, for the
   // checks of the indexed file before and after the command.
   const std::optional<CompiledLayout> layout =
-      compile_layout(run, command.substr(0, command.find(' ')),
-                     run.free_format_flag == flag_set,
+      compile_layout(run, command.substr(0, command.find(' ')), run.free_format_flag == flag_set,
                      std::string(without_trailing_spaces(run.cobol_file_name.view())));
   if (equals(run.arg_run_mode.view(), "CHECK")) {
     run_check_mode(run, layout);

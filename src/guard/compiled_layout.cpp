@@ -34,8 +34,8 @@ std::optional<unsigned long> number_after(std::string_view text, std::string_vie
 // The word made of letters, digits and '_' at `position`.
 std::string_view word_at(std::string_view text, std::size_t position) {
   std::size_t end = position;
-  while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 ||
-                               text[end] == '_')) {
+  while (end < text.size() &&
+         (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_')) {
     ++end;
   }
   return text.substr(position, end - position);
@@ -190,13 +190,13 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
   return layout;
 }
 
-std::optional<CompiledLayout> compile_layout(Run& run, std::string_view compiler,
-                                             bool free_format, const std::string& source) {
+std::optional<CompiledLayout> compile_layout(Run& run, std::string_view compiler, bool free_format,
+                                             const std::string& source) {
   const std::string directory = run.platform.make_temporary_directory();
   if (directory.empty()) return std::nullopt;
   const std::string program = directory + "/layout.c";
-  const std::string command = std::string(compiler) + " -C" + (free_format ? " -F" : "") +
-                              " -o " + quoted(program) + " " + quoted(source);
+  const std::string command = std::string(compiler) + " -C" + (free_format ? " -F" : "") + " -o " +
+                              quoted(program) + " " + quoted(source);
   std::optional<CompiledLayout> layout;
   if (run.platform.run_quietly(command) == 0) {
     std::string texts[3];

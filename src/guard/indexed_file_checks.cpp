@@ -28,13 +28,12 @@ std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
   std::vector<std::future<std::optional<IndexedFileSurvey>>> pending;
   for (const std::string& path : paths) {
     if (!run.platform.file_exists(path)) {
-      pending.push_back(std::async(std::launch::deferred,
-                                   [] { return std::optional<IndexedFileSurvey>{}; }));
+      pending.push_back(
+          std::async(std::launch::deferred, [] { return std::optional<IndexedFileSurvey>{}; }));
       continue;
     }
-    pending.push_back(std::async(std::launch::async, [&run, &path] {
-      return run.platform.survey_indexed_file(path);
-    }));
+    pending.push_back(std::async(std::launch::async,
+                                 [&run, &path] { return run.platform.survey_indexed_file(path); }));
   }
   std::vector<std::optional<IndexedFileSurvey>> surveys;
   for (auto& survey : pending) surveys.push_back(survey.get());
@@ -58,11 +57,11 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   for (std::size_t key = 0; key < facts.paths.size(); ++key) {
     const std::string& file = facts.paths[key];
     if (run.platform.file_exists(file)) continue;
-    const std::string line =
-        key == 0 ? file + " does not exist"
-                 : file + ", the alternate index of the key " + layout.keys[key].name +
-                       ", is missing: put back the copy that belongs with " + path +
-                       ", or " + std::string(rebuild);
+    const std::string line = key == 0 ? file + " does not exist"
+                                      : file + ", the alternate index of the key " +
+                                            layout.keys[key].name +
+                                            ", is missing: put back the copy that belongs with " +
+                                            path + ", or " + std::string(rebuild);
     if (!found(false, line)) return findings;
   }
 
@@ -99,15 +98,15 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
       continue;
     }
     const bool suppressed = layout.keys[key].suppressed;
-    const bool holds = suppressed ? index->entries <= primary->entries
-                                  : index->entries == primary->entries;
+    const bool holds =
+        suppressed ? index->entries <= primary->entries : index->entries == primary->entries;
     const std::string counts = count_of(index->entries, "entry", "entries") + " for " +
                                count_of(primary->entries, "record", "records");
-    const std::string line =
-        holds ? file + " is there: " + counts + " (the alternate key " + layout.keys[key].name +
-                    (suppressed ? ", with SUPPRESS WHEN)" : ")")
-              : "the file's alternate index " + file + " holds " + counts + ": " +
-                    std::string(rebuild);
+    const std::string line = holds ? file + " is there: " + counts + " (the alternate key " +
+                                         layout.keys[key].name +
+                                         (suppressed ? ", with SUPPRESS WHEN)" : ")")
+                                   : "the file's alternate index " + file + " holds " + counts +
+                                         ": " + std::string(rebuild);
     if (!found(holds, line)) return findings;
   }
 
@@ -121,11 +120,10 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
                                           primary->longest_data == layout.record_max
                                     : primary->shortest_data >= layout.record_min &&
                                           primary->longest_data <= layout.record_max;
-    const std::string layout_records = "the record layout makes records of " +
-                                       bytes(layout.record_min, layout.record_max);
+    const std::string layout_records =
+        "the record layout makes records of " + bytes(layout.record_min, layout.record_max);
     const std::string file_records = "the records of " + path + " are " +
-                                     bytes(primary->shortest_data, primary->longest_data) +
-                                     " long";
+                                     bytes(primary->shortest_data, primary->longest_data) + " long";
     if (!found(records_hold, records_hold ? layout_records + ", and " + file_records
                                           : layout_records + ", but " + file_records +
                                                 ": the record layout does not match the "

@@ -26,7 +26,7 @@ struct FileFinding {
 
 // What the checks learnt of the indexed file.
 struct IndexedFileFacts {
-  std::vector<std::string> paths;  // NAME, then NAME.1, ... one per alternate key
+  std::vector<std::string> paths;       // NAME, then NAME.1, ... one per alternate key
   std::optional<std::int64_t> records;  // in the primary file, once it could be read
 };
 

@@ -125,10 +125,9 @@ void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end,
   const std::string failure = put_back(run, kept, changed);
   if (!failure.empty()) report_stop(run, failure, kept_files_status);
   if (!changed) return;
-  const std::string how = end.interrupted_by != 0
-                              ? "interrupted by signal " + std::to_string(end.interrupted_by)
-                          : !failed_check.empty()
-                              ? std::string(failed_check)
+  const std::string how =
+      end.interrupted_by != 0 ? "interrupted by signal " + std::to_string(end.interrupted_by)
+      : !failed_check.empty() ? std::string(failed_check)
                               : "failed with status " + std::to_string(end.exit_status);
   const std::string what = primary.existed
                                ? primary.path + " put back as it was before the run"

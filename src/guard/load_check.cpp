@@ -51,10 +51,10 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
     check.held_before = *held_before;
   }
   // The text file is counted beside the command, which reads it too.
-  check.counting = std::async(std::launch::async, [&run, path = check.text_path,
-                                                   length = layout->text_record_max] {
-    return count_records_to_write(run, path, length);
-  });
+  check.counting = std::async(std::launch::async,
+                              [&run, path = check.text_path, length = layout->text_record_max] {
+                                return count_records_to_write(run, path, length);
+                              });
   check.active = true;
   return check;
 }
@@ -91,15 +91,15 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
   const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, check.paths);
   std::optional<std::int64_t> held;
   if (surveys.front()) held = surveys.front()->entries;
-  if (!held) return failed(primary + " cannot be read as an indexed file after the run" +
-                           std::string(causes));
-  if (check.to_write && *held != check.held_before + *check.to_write) {
-    return failed(primary + " holds " + count_of(*held, "record", "records") +
-                  " after the run, but should hold " +
-                  std::to_string(check.held_before + *check.to_write) + " (" +
-                  std::to_string(check.held_before) + " before it and " +
-                  std::to_string(*check.to_write) + " from " + check.text_path + ")" +
+  if (!held)
+    return failed(primary + " cannot be read as an indexed file after the run" +
                   std::string(causes));
+  if (check.to_write && *held != check.held_before + *check.to_write) {
+    return failed(
+        primary + " holds " + count_of(*held, "record", "records") +
+        " after the run, but should hold " + std::to_string(check.held_before + *check.to_write) +
+        " (" + std::to_string(check.held_before) + " before it and " +
+        std::to_string(*check.to_write) + " from " + check.text_path + ")" + std::string(causes));
   }
   if (!check.to_write && *held < check.held_before) {
     return failed(primary + " holds " + count_of(*held, "record", "records") +
@@ -118,8 +118,7 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
     if (!holds) {
       return failed("the alternate index " + file + " holds " +
                     count_of(*entries, "entry", "entries") + " for " +
-                    count_of(*held, "record", "records") + " after the run" +
-                    std::string(causes));
+                    count_of(*held, "record", "records") + " after the run" + std::string(causes));
     }
   }
   check.added = *held - check.held_before;

@@ -21,9 +21,9 @@ namespace kestril {
 inline constexpr int load_check_status = 45;
 
 struct LoadCheck {
-  bool active = false;    // the counts are known; otherwise the files are only synced
-  std::string mode;       // LOAD or APPEND
-  std::string text_path;  // the text file read
+  bool active = false;             // the counts are known; otherwise the files are only synced
+  std::string mode;                // LOAD or APPEND
+  std::string text_path;           // the text file read
   std::vector<std::string> paths;  // the indexed file's files: NAME, NAME.1, ...
   std::vector<CompiledKey> keys;   // the primary key first, then one per alternate index
   std::int64_t held_before = 0;    // records before the run (none for a LOAD)

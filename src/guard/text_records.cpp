@@ -10,7 +10,8 @@ namespace {
 bool is_yes(const std::optional<std::string>& value) {
   if (!value || value->empty()) return false;
   std::string word;
-  for (const char c : *value) word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char c : *value)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return word == "Y" || word == "YES" || word == "TRUE" || word == "ON" || word == "1";
 }
 

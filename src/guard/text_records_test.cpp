@@ -25,9 +25,8 @@ const Case cases[] = {
     {"CarriageReturnsAreDropped", "A\r\n\r\n\r", 1},
     {"LineCutAtTheRecordLengthBeforeItsText", "     X\n   \n", 0},
     {"TextWithinTheRecordCounts", "    X\n", 1},
-    {"LowValuesFillingTheRecordAreSkipped", std::string(5, '\0') + "\n" + std::string(7, '\0') +
-                                                "\n",
-     0},
+    {"LowValuesFillingTheRecordAreSkipped",
+     std::string(5, '\0') + "\n" + std::string(7, '\0') + "\n", 0},
     {"LowValuesFilledOutWithSpacesCount", std::string(3, '\0') + "\n", 1},
     {"EscapedLineFeedStaysInTheRecord", std::string("A\0\nB\n", 5), 1, true},
     {"UnescapedNulIsData", std::string("A\0\nB\n", 5), 2},

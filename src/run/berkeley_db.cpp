@@ -78,8 +78,7 @@ std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path) {
     data.data = buffer.data();
     data.ulen = static_cast<u_int32_t>(buffer.size());
     data.flags = DB_DBT_USERMEM;
-    const int result =
-        cursor.handle->get(cursor.handle, &key, &data, DB_NEXT | DB_MULTIPLE_KEY);
+    const int result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT | DB_MULTIPLE_KEY);
     if (result == DB_NOTFOUND) break;
     if (result == DB_BUFFER_SMALL) {
       buffer.resize(std::max<std::size_t>(buffer.size() * 2, data.size + 4096));
@@ -124,7 +123,8 @@ std::optional<std::string> verify_berkeley_db(const std::string& path) {
   verify_messages = nullptr;
   if (result == 0) return std::nullopt;
   if (!first_message.empty()) return first_message;
-  return result == DB_VERIFY_BAD ? std::string("the file is damaged") : std::string(db_strerror(result));
+  return result == DB_VERIFY_BAD ? std::string("the file is damaged")
+                                 : std::string(db_strerror(result));
 }
 
 }  // namespace kestril
