@@ -239,6 +239,48 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   EXPECT_EQ(kestril(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
 }
 
+// A record of varying length: the file's records must lie within the
+// shortest and longest the compiler makes of the FD's RECORD VARYING.
+TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {
+  const TempDir dir;
+  dir.write("VSEL.cpy",
+            "           SELECT V-FILE ASSIGN TO VFILE\n"
+            "               ORGANIZATION IS INDEXED\n"
+            "               ACCESS MODE IS DYNAMIC\n"
+            "               RECORD KEY IS V-ID.\n");
+  dir.write("VREC.cpy",
+            "       01  V-RECORD.\n"
+            "           05  V-ID                PIC X(4).\n"
+            "           05  V-TEXT              PIC X(21).\n");
+  auto varying = [](int shortest, int longest) {
+    return "       FD  V-FILE\n           RECORD VARYING IN SIZE FROM " + std::to_string(shortest) +
+           " TO " + std::to_string(longest) + " CHARACTERS.\n";
+  };
+  dir.write("WIDE.cpy", varying(10, 30));
+  dir.write("NARROW.cpy", varying(10, 18));
+  dir.write("SHORTREC.cpy",
+            "       01  V-RECORD.\n"
+            "           05  V-ID                PIC X(4).\n"
+            "           05  V-TEXT              PIC X(14).\n");
+  dir.write("v.txt", "0001one\n0002two\n");
+  ASSERT_EQ(kestril(dir, {"LOAD", "v.txt", "v.dat"}, {"VSEL", "NOFD", "VREC"}).exit_status, 0);
+
+  const Outcome wide = kestril(dir, {"CHECK", "v.dat"}, {"VSEL", "WIDE", "VREC"});
+  EXPECT_EQ(wide.exit_status, 0) << wide.out;
+  EXPECT_NE(wide.out.find("ok      the record layout makes records of 10 to 30 bytes, and the "
+                          "records of v.dat are 25 bytes long"),
+            std::string::npos)
+      << wide.out;
+  const Outcome narrow =
+      kestril(dir, {"DUMP", "v.dat", "dump.txt"}, {"VSEL", "NARROW", "SHORTREC"});
+  EXPECT_EQ(narrow.exit_status, 46);
+  EXPECT_EQ(last_line(narrow.err),
+            "kestril: DUMP refused: the record layout makes records of 10 to 18 bytes, but the "
+            "records of v.dat are 25 bytes long: the record layout does not match the indexed "
+            "file; nothing was run");
+  EXPECT_FALSE(dir.exists("dump.txt"));
+}
+
 // A DUMP by a signed packed primary key says once that the records come in
 // the order of the key's bytes.
 TEST(Lengths, DumpBySignedPackedKeyNotesTheOrder) {
