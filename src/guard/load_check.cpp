@@ -51,17 +51,23 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
     check.held_before = *held_before;
   }
   // The text file is counted beside the command, which reads it too.
-  check.counting = std::async(std::launch::async,
-                              [&run, path = check.text_path, length = layout->text_record_max] {
-                                return count_records_to_write(run, path, length);
-                              });
+  check.counting_cancelled = std::make_shared<std::atomic<bool>>(false);
+  check.counting = std::async(std::launch::async, [&run, path = check.text_path,
+                                                   length = layout->text_record_max,
+                                                   cancelled = check.counting_cancelled] {
+    return count_records_to_write(run, path, length, cancelled.get());
+  });
   check.active = true;
   return check;
 }
 
 bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
-  if (check.counting.valid()) check.to_write = check.counting.get();
-  if (check.paths.empty() || end.exit_status != 0 || end.interrupted_by != 0) return true;
+  const bool succeeded = end.exit_status == 0 && end.interrupted_by == 0;
+  if (check.counting.valid()) {
+    if (!succeeded) check.counting_cancelled->store(true);
+    check.to_write = check.counting.get();
+  }
+  if (check.paths.empty() || !succeeded) return true;
   const std::string& primary = check.paths.front();
   // A LOAD that left no file under this name wrote one elsewhere: putting
   // back what was kept is the kept files' business.

@@ -4,8 +4,10 @@
 // run can report its records loaded and have lost them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +30,11 @@ struct LoadCheck {
   std::vector<CompiledKey> keys;   // the primary key first, then one per alternate index
   std::int64_t held_before = 0;    // records before the run (none for a LOAD)
   std::optional<std::int64_t> to_write;  // records the text file gives; empty: not known
-  // The count of the text file's records, made while the command runs.
+  // The count of the text file's records, made while the command runs, and
+  // its end asked for when the command fails (a long file is not read to
+  // its end before the indexed file is put back).
   std::future<std::optional<std::int64_t>> counting;
+  std::shared_ptr<std::atomic<bool>> counting_cancelled;
   std::int64_t added = 0;  // records the run added, once checked
 };
 

@@ -56,7 +56,8 @@ std::int64_t TextRecordCounter::records() const {
 }
 
 std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& path,
-                                                   std::size_t record_length) {
+                                                   std::size_t record_length,
+                                                   const std::atomic<bool>* cancelled) {
   if (!run.platform.is_regular_file(path)) return std::nullopt;
   int error = 0;
   auto input = run.platform.open_input(path, error);
@@ -65,6 +66,7 @@ std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& 
   std::vector<char> buffer(1 << 20);
   long count = 0;
   while ((count = input->read(buffer)) > 0) {
+    if (cancelled != nullptr && cancelled->load()) return std::nullopt;
     counter.take(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
   }
   input->close();

@@ -4,6 +4,7 @@
 // it after the run.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,8 +42,10 @@ class TextRecordCounter {
 
 // The records the generated program will write from the text file `path`
 // into a record of `record_length` bytes; empty when the file is not a
-// regular file or cannot be read (a pipe, say, which must not be read here).
+// regular file or cannot be read (a pipe, say, which must not be read here),
+// or when `cancelled` is set before the count is done.
 std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& path,
-                                                   std::size_t record_length);
+                                                   std::size_t record_length,
+                                                   const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace kestril
