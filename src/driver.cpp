@@ -87,6 +87,58 @@ void take_options(Run& run) {
   }
 }
 
+// CHECK, the mode that reads the indexed file and changes nothing, takes
+// its own arguments: the indexed file and the three copylibs.
+bool is_check_mode(const Run& run) {
+  Text<8> run_mode = run.arg_run_mode;
+  upper_case(run_mode.span());
+  return equals(run_mode.view(), "CHECK");
+}
+
+// Removes the temporary directory of a CHECK however the run ends.
+struct TemporaryDirectory {
+  Platform& platform;
+  std::string path;
+  ~TemporaryDirectory() { platform.remove_temporary_directory(path); }
+};
+
+void end_of_job(Run& run);
+
+// The run of a CHECK: the arguments, the copylibs, and the program generated
+// in a temporary directory of its own (nothing is written where the run
+// is), which the compiler translates for the layout's lengths; then the
+// checks.
+void check_indexed_file_main_line(Run& run) {
+  const std::string_view given_isam = take_argument(run, run.arg_isam_path.span());
+  const std::string_view given_select = take_argument(run, run.arg_select_copylib.span());
+  const std::string_view given_fd = take_argument(run, run.arg_fd_copylib.span());
+  const std::string_view given_record = take_argument(run, run.arg_record_copylib.span());
+  resolve_from_environment(run, run.arg_isam_path, given_isam, 2);
+  resolve_from_environment(run, run.arg_select_copylib, given_select, 3);
+  resolve_from_environment(run, run.arg_fd_copylib, given_fd, 4);
+  resolve_from_environment(run, run.arg_record_copylib, given_record, 5);
+  upper_case(run.arg_run_mode.span());
+  if (is_blank(run.arg_isam_path.view())) {
+    error_stop(run, {"Error: CHECK needs the indexed file: kestril CHECK INDEXED-FILE "
+                     "SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB"});
+  }
+  const TemporaryDirectory directory{run.platform, run.platform.make_temporary_directory()};
+  if (directory.path.empty()) {
+    error_stop(run, {"Error: CHECK cannot create a temporary directory (set TMPDIR to one "
+                     "that may be written)"});
+  }
+  move(directory.path + "/KESTRILX.COB", run.cobol_file_name.span());
+  initialize_copylibs(run);
+  generate_program(run);
+  end_of_job(run);
+}
+
+void end_of_job(Run& run) {
+  display_line(run, {framing_line});
+  display_line(run, {"KESTRIL - End of job"});
+  display_line(run, {framing_line});
+}
+
 }  // namespace
 
 void main_line(Run& run) {
@@ -104,6 +156,10 @@ void main_line(Run& run) {
 
   take_options(run);
   take_argument(run, run.arg_run_mode.span());
+  if (is_check_mode(run)) {
+    check_indexed_file_main_line(run);
+    return;
+  }
   std::string_view given_seq = take_argument(run, run.arg_seq_path.span());
   std::string_view given_isam = take_argument(run, run.arg_isam_path.span());
   const std::string_view given_select = take_argument(run, run.arg_select_copylib.span());

@@ -220,25 +220,25 @@ TEST(BinaryRecords, FixedFileOfNoWholeNumberOfRecordsIsRefused) {
   }
 }
 
-// The DUMP check of fixed records counts bytes: a key one byte shorter goes
-// round the first records until stopped, one a byte longer leaves one out.
-TEST(BinaryRecords, FixedDumpWithALayoutThatDoesNotMatchIsCaught) {
+// A fixed DUMP with a layout whose key is a byte shorter or longer than the
+// file's is refused before it runs, so that no file of records cut at the
+// wrong length is written.
+TEST(BinaryRecords, FixedDumpWithALayoutThatDoesNotMatchIsRefused) {
   struct Case {
     const char* layout;
     const char* key;
     const char* filler;
-    int exit_status;
-    std::string begins;
-    std::string ends;
+    std::string refusal;
   };
   const Case cases[] = {
-      {"SHORTREC", "X", "X(8)", 41, "kestril: DUMP stopped: dump.bin got ",
-       " bytes, more than the 48 records of 19 bytes stock.dat holds; the record layout "
-       "probably does not match the indexed file"},
-      {"LONGREC", "X(3)", "X(6)", 40,
-       "kestril: DUMP wrote 893 bytes to dump.bin but stock.dat holds 48 records of 19 bytes "
-       "(912 bytes); the record layout may not match",
-       "Check the free space and the record layout copylib"},
+      {"SHORTREC", "X", "X(8)",
+       "kestril: DUMP refused: the record layout's primary key STOCK-NO is 1 byte long, but the "
+       "keys of stock.dat are 2 bytes long: the record layout does not match the indexed file; "
+       "nothing was run"},
+      {"LONGREC", "X(3)", "X(6)",
+       "kestril: DUMP refused: the record layout's primary key STOCK-NO is 3 bytes long, but "
+       "the keys of stock.dat are 2 bytes long: the record layout does not match the indexed "
+       "file; nothing was run"},
   };
   for (const Case& c : cases) {
     const Shop shop;
@@ -249,11 +249,11 @@ TEST(BinaryRecords, FixedDumpWithALayoutThatDoesNotMatchIsCaught) {
     const Outcome outcome = run_kestril_binary(
         shop.dir.path(),
         {"--format=fixed", "DUMP", "stock.dat", "dump.bin", "SHOPSEL", "NOFD", c.layout}, "\n");
-    EXPECT_EQ(outcome.exit_status, c.exit_status) << c.layout << outcome.err;
+    EXPECT_EQ(outcome.exit_status, 46) << c.layout << outcome.err;
     const std::vector<std::string> lines = reports(outcome);
     ASSERT_EQ(lines.size(), 1u) << outcome.err;
-    EXPECT_TRUE(lines[0].starts_with(c.begins)) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(c.ends)) << lines[0];
+    EXPECT_EQ(lines[0], c.refusal);
+    EXPECT_FALSE(std::filesystem::exists(shop.dir.path() / "dump.bin")) << c.layout;
   }
 }
 

@@ -537,15 +537,8 @@ std::string customers(int first, int last) {
   return text;
 }
 
-const std::string mismatch = "; the record layout probably does not match the indexed file";
-// Fewer records than the file holds, which did not change: a layout that
-// does not match, or a text file that could not be written to its end.
-const std::string fewer =
-    "; the record layout may not match the indexed file, or the disk holding dump.txt may have "
-    "filled up. Check the free space and the record layout copylib";
-const std::string dump_stopped =
-    "kestril: DUMP stopped: dump.txt got {N} records, more than the 32 records cust.dat holds" +
-    mismatch;
+const std::string layout_refused =
+    ": the record layout does not match the indexed file; nothing was run";
 
 struct DataFault {
   const char* name;
@@ -584,9 +577,9 @@ const DataFault data_faults[] = {
      .exit_status = 42,
      .last_error = "kestril: cust.dat.1.kestril-kept is cust.dat.1 as it was before a run that "
                    "did not end: move it back over cust.dat.1 or remove it, then run again"},
-    // The key one byte shorter: the program goes round the first records
-    // for ever.
-    {.name = "DumpWithAShorterKeyIsStopped",
+    // The key one byte shorter, which would have the program go round the
+    // first records for ever: refused before it runs, with both lengths.
+    {.name = "DumpWithAShorterKeyIsRefused",
      .files = {{"NOALTSEL.cpy", customer_select},
                {"SHORTREC.cpy",
                 "       01  CUSTOMER-RECORD.\n"
@@ -594,21 +587,26 @@ const DataFault data_faults[] = {
                 "           05  FILLER              PIC X.\n"
                 "           05  CUST-NAME           PIC X(30).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "SHORTREC"},
-     .exit_status = 41,
-     .last_error = dump_stopped},
-    // The key one byte longer: the first record is left out.
-    {.name = "DumpWithALongerKeyMissesARecord",
+     .exit_status = 46,
+     .last_error = "kestril: DUMP refused: the record layout's primary key CUST-ID is 5 bytes "
+                   "long, but the keys of cust.dat are 6 bytes long" +
+                   layout_refused,
+     .absent = {"dump.txt"}},
+    // The key one byte longer, which would leave the first record out.
+    {.name = "DumpWithALongerKeyIsRefused",
      .files = {{"NOALTSEL.cpy", customer_select},
                {"LONGREC.cpy",
                 "       01  CUSTOMER-RECORD.\n"
                 "           05  CUST-ID             PIC X(7).\n"
                 "           05  CUST-NAME           PIC X(29).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "NOALTSEL", "CUSTFD", "LONGREC"},
-     .exit_status = 40,
-     .last_error =
-         "kestril: DUMP wrote 31 records to dump.txt but cust.dat holds 32 records" + fewer},
-    // Another file's copylibs, of the same record length.
-    {.name = "DumpWithWrongCopylibsIsStopped",
+     .exit_status = 46,
+     .last_error = "kestril: DUMP refused: the record layout's primary key CUST-ID is 7 bytes "
+                   "long, but the keys of cust.dat are 6 bytes long" +
+                   layout_refused,
+     .absent = {"dump.txt"}},
+    // Another file's copylibs: refused for the length of their record.
+    {.name = "DumpWithWrongCopylibsIsRefused",
      .files = {{"ORDSEL.cpy",
                 "           SELECT ORDER-FILE ASSIGN TO ORDFILE\n"
                 "               ORGANIZATION IS INDEXED\n"
@@ -617,11 +615,14 @@ const DataFault data_faults[] = {
                {"ORDREC.cpy",
                 "       01  ORDER-RECORD.\n"
                 "           05  ORD-CUST            PIC X(6).\n"
-                "           05  ORD-NO              PIC X(4).\n"
+                "           05  ORD-NO              PIC X(6).\n"
                 "           05  ORD-NOTE            PIC X(26).\n"}},
      .arguments = {"DUMP", "cust.dat", "dump.txt", "ORDSEL", "NOFD", "ORDREC"},
-     .exit_status = 41,
-     .last_error = dump_stopped},
+     .exit_status = 46,
+     .last_error = "kestril: DUMP refused: the record layout makes records of 38 bytes, but "
+                   "the records of cust.dat are 36 bytes long" +
+                   layout_refused,
+     .absent = {"dump.txt"}},
     // Another run holds the directory for a moment: this one waits, says
     // so, and then does its work.
     {.name = "RunWaitsForAnotherRun",

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "generate/check_mode.hpp"
 #include "guard/dump_check.hpp"
+#include "guard/indexed_file_checks.hpp"
 #include "guard/kept_files.hpp"
+#include "guard/load_check.hpp"
 #include "guard/text_records.hpp"
 #include "run/stop.hpp"
 #include "support/binary.hpp"
@@ -94,9 +97,12 @@ TEST(Usage, TextNamesWhatTheRunReadsWritesAndReturns) {
                            "KESTRILX ", "Press any key to continue", "127", "128+N"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
+  EXPECT_NE(usage.find("CHECK INDEXED-FILE"), std::string::npos);
   EXPECT_NE(usage.find("\n  8 "), std::string::npos);
-  for (const int status : {file_error_status, dump_count_status, dump_stopped_status,
-                           kept_files_status, record_not_text_status, text_file_refused_status}) {
+  for (const int status :
+       {file_error_status, dump_count_status, dump_stopped_status, kept_files_status,
+        record_not_text_status, text_file_refused_status, load_check_status,
+        file_check_refusal_status, check_failed_status}) {
     EXPECT_NE(usage.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
   }
   EXPECT_NE(usage.find(kept_suffix), std::string::npos);

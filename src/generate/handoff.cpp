@@ -1,12 +1,17 @@
 #include "generate/handoff.hpp"
 
+#include "generate/check_mode.hpp"
 #include "generate/field_handoff.hpp"
 #include "generate/field_program.hpp"
+#include "guard/compiled_layout.hpp"
 #include "guard/dump_check.hpp"
 #include "guard/fixed_records.hpp"
+#include "guard/indexed_file_checks.hpp"
 #include "guard/kept_files.hpp"
+#include "guard/load_check.hpp"
 #include "guard/progress.hpp"
 #include "guard/text_records.hpp"
+#include "guard/true_count.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -45,27 +50,54 @@ void hand_off(Run& run) {
     return;
   }
   const std::string command = build_command(run);
+  const std::string compiler = command.substr(0, command.find(' '));
+  // The compiler's own lengths of the layout's records and keys, for the
+  // checks of the indexed file before and after the command.
+  const std::optional<CompiledLayout> layout =
+      compile_layout(run, compiler, run.free_format_flag == flag_set,
+                     std::string(without_trailing_spaces(run.cobol_file_name.view())));
+  if (equals(run.arg_run_mode.view(), "CHECK")) {
+    run_check_mode(run, layout);
+    return;
+  }
+  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+  std::optional<std::int64_t> held;
+  if (layout && !equals(run.arg_run_mode.view(), "LOAD")) {
+    held = refuse_damaged_indexed_file(run, *layout);
+    if (dump) note_key_byte_order(run, *layout);
+  }
   if (uses_fields(run)) return hand_off_fields(run, command);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();
-  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
   // What the text file cannot carry is refused before anything is changed.
   std::int64_t record_length = 0;
+  std::optional<std::int64_t> to_write;
   if (run.format == Format::fixed) {
-    const auto length = prepare_fixed_records(run, command.substr(0, command.find(' ')));
+    const auto length = prepare_fixed_records(run, compiler);
     if (!length) {  // the compiler has said why the source does not compile
       run.platform.release_interrupts();
       return;
     }
     record_length = *length;
+    // A whole number of records, or the run was refused.
+    if (!dump) {
+      if (const auto size = run.platform.file_size(
+              std::string(without_trailing_spaces(run.arg_seq_path.view())))) {
+        to_write = static_cast<std::int64_t>(*size) / record_length;
+      }
+    }
   } else if (dump) {
     refuse_records_text_cannot_carry(run);
   } else {
     refuse_lone_carriage_returns(run);
   }
   const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
-  DumpCheck check = dump ? begin_dump_check(run, record_length) : DumpCheck{};
+  std::vector<std::string> kept_paths;
+  for (const KeptFile& file : kept.files) kept_paths.push_back(file.path);
+  LoadCheck load_check =
+      dump ? LoadCheck{} : begin_load_check(run, layout, kept_paths, held, to_write);
+  DumpCheck check = dump ? begin_dump_check(run, record_length, held) : DumpCheck{};
   ProgressLine progress(run);
   CommandWatcher watcher;
   if (check.held || progress.shows()) {
@@ -79,8 +111,13 @@ void hand_off(Run& run) {
   const CommandEnd end = run.platform.run_command(command, watcher);
   progress.finish();
   run.return_code = end.exit_status;
-  settle_indexed_file(run, kept, end);
+  const bool loaded_whole = finish_load_check(run, load_check, end);
+  settle_indexed_file(run, kept, end, loaded_whole ? "" : "failed its check");
+  if (!loaded_whole) run.return_code = load_check_status;
   finish_dump_check(run, check, end);
+  if (dump && held && end.exit_status == 0 && run.return_code == 0) {
+    report_true_count(run, *held, "written to", without_trailing_spaces(run.arg_seq_path.view()));
+  }
   if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
   run.platform.release_interrupts();
 }

@@ -52,7 +52,8 @@ std::string causes(Run& run, const DumpCheck& check, bool more,
 
 }  // namespace
 
-DumpCheck begin_dump_check(Run& run, std::int64_t record_length) {
+DumpCheck begin_dump_check(Run& run, std::int64_t record_length,
+                           std::optional<std::int64_t> counted) {
   DumpCheck check;
   check.record_length = record_length;
   if (is_blank(run.arg_isam_path.view()) || is_blank(run.arg_seq_path.view())) return check;
@@ -62,7 +63,9 @@ DumpCheck begin_dump_check(Run& run, std::int64_t record_length) {
   if (check.text_file && record_length == 0 && runtime_escapes_with_nul(run)) {
     check.text_file->take_nul_escapes();
   }
-  if (check.text_file) check.held = run.platform.count_indexed_records(path_of(run.arg_isam_path));
+  if (check.text_file) {
+    check.held = counted ? counted : run.platform.count_indexed_records(path_of(run.arg_isam_path));
+  }
   return check;
 }
 

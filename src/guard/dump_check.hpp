@@ -35,8 +35,11 @@ struct DumpCheck {
 
 // Counts the indexed file's records and begins to follow the text file: its
 // lines, a line feed escaped under COB_LS_NULLS not counted, or, with
-// `record_length`, its records of that length.
-DumpCheck begin_dump_check(Run& run, std::int64_t record_length = 0);
+// `record_length`, its records of that length. `counted`, when given, is
+// the count the checks before the DUMP made, taken in place of a second
+// count.
+DumpCheck begin_dump_check(Run& run, std::int64_t record_length = 0,
+                           std::optional<std::int64_t> counted = std::nullopt);
 
 // The watcher's look at a running DUMP: counts the records of the text file
 // so far, and is true when it holds more than the indexed file.

@@ -99,10 +99,11 @@ KeptFiles keep_indexed_file(Run& run) {
   return kept;
 }
 
-void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end) {
+void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end,
+                         std::string_view failed_check) {
   if (kept.files.empty()) return;
   const KeptFile& primary = kept.files.front();
-  if (end.exit_status == 0 && end.interrupted_by == 0) {
+  if (end.exit_status == 0 && end.interrupted_by == 0 && failed_check.empty()) {
     // A LOAD that left no file under this name wrote one elsewhere (the
     // runtime maps some names): what was moved aside goes back unchanged.
     if (primary.moved && !run.platform.file_exists(primary.path)) {
@@ -124,8 +125,9 @@ void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end)
   const std::string failure = put_back(run, kept, changed);
   if (!failure.empty()) report_stop(run, failure, kept_files_status);
   if (!changed) return;
-  const std::string how = end.interrupted_by != 0
-                              ? "interrupted by signal " + std::to_string(end.interrupted_by)
+  const std::string how =
+      end.interrupted_by != 0 ? "interrupted by signal " + std::to_string(end.interrupted_by)
+      : !failed_check.empty() ? std::string(failed_check)
                               : "failed with status " + std::to_string(end.exit_status);
   const std::string what = primary.existed
                                ? primary.path + " put back as it was before the run"

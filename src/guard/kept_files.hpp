@@ -42,6 +42,9 @@ KeptFiles keep_indexed_file(Run& run);
 // After the command: a failed or interrupted one gets the files put back
 // exactly as they were (a file that did not exist is removed), and one line
 // on standard error says so; a successful one gets the kept copies removed.
-void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end);
+// A `failed_check` (what failed, "failed its check") puts the files back as
+// a failed command does, whatever the command's status.
+void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end,
+                         std::string_view failed_check = {});
 
 }  // namespace kestril

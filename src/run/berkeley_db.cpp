@@ -2,10 +2,15 @@
 
 #include <db.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kestril {
 namespace {
+
+// Where keep_first_message puts the library's first message of a verify.
+thread_local std::string* verify_messages = nullptr;
 
 // Closes the handle however the count ends.
 struct Database {
@@ -33,6 +38,12 @@ bool open_read_only(Database& database, const std::string& path) {
                                DB_RDONLY, 0) == 0;
 }
 
+// Takes the first message the library gives while it verifies a file.
+void keep_first_message(const DB_ENV*, const char*, const char* message) {
+  std::string* first = verify_messages;
+  if (first != nullptr && first->empty() && message != nullptr) *first = message;
+}
+
 }  // namespace
 
 bool is_berkeley_db_file(const std::string& path) {
@@ -41,24 +52,79 @@ bool is_berkeley_db_file(const std::string& path) {
 }
 
 std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
+  // The entries are read in bulk, many to a call, which takes a fraction of
+  // the time of a cursor step per record.
+  const auto survey = survey_berkeley_db(path);
+  if (!survey) return std::nullopt;
+  return survey->entries;
+}
+
+std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path) {
   Database database;
   if (!open_read_only(database, path)) return std::nullopt;
   Cursor cursor;
   if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
     return std::nullopt;
   }
-  // Each record is visited without its data being copied.
+  // The entries come many at a time into one buffer (bulk retrieval); the
+  // buffer grows when one entry does not fit.
+  std::vector<char> buffer(1 << 22);
   DBT key;
   DBT data;
   std::memset(&key, 0, sizeof key);
   std::memset(&data, 0, sizeof data);
-  data.flags = DB_DBT_PARTIAL;
-  key.flags = DB_DBT_PARTIAL;
-  std::int64_t records = 0;
-  int result = 0;
-  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) ++records;
-  if (result != DB_NOTFOUND) return std::nullopt;
-  return records;
+  IndexedFileSurvey survey;
+  for (;;) {
+    data.data = buffer.data();
+    data.ulen = static_cast<u_int32_t>(buffer.size());
+    data.flags = DB_DBT_USERMEM;
+    const int result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT | DB_MULTIPLE_KEY);
+    if (result == DB_NOTFOUND) break;
+    if (result == DB_BUFFER_SMALL) {
+      buffer.resize(std::max<std::size_t>(buffer.size() * 2, data.size + 4096));
+      continue;
+    }
+    if (result != 0) return std::nullopt;
+    void* position = nullptr;
+    DB_MULTIPLE_INIT(position, &data);
+    for (;;) {
+      void* key_bytes = nullptr;
+      void* data_bytes = nullptr;
+      u_int32_t key_size = 0;
+      u_int32_t data_size = 0;
+      DB_MULTIPLE_KEY_NEXT(position, &data, key_bytes, key_size, data_bytes, data_size);
+      if (position == nullptr) break;
+      (void)key_bytes;
+      (void)data_bytes;
+      if (survey.entries == 0) {
+        survey.shortest_key = survey.longest_key = key_size;
+        survey.shortest_data = survey.longest_data = data_size;
+      } else {
+        survey.shortest_key = std::min<std::size_t>(survey.shortest_key, key_size);
+        survey.longest_key = std::max<std::size_t>(survey.longest_key, key_size);
+        survey.shortest_data = std::min<std::size_t>(survey.shortest_data, data_size);
+        survey.longest_data = std::max<std::size_t>(survey.longest_data, data_size);
+      }
+      ++survey.entries;
+    }
+  }
+  return survey;
+}
+
+std::optional<std::string> verify_berkeley_db(const std::string& path) {
+  DB* handle = nullptr;
+  if (db_create(&handle, nullptr, 0) != 0) return std::string("cannot start the database library");
+  std::string first_message;
+  verify_messages = &first_message;
+  handle->set_errfile(handle, nullptr);
+  handle->set_errcall(handle, keep_first_message);
+  // The handle is gone after verify, whatever its result.
+  const int result = handle->verify(handle, path.c_str(), nullptr, nullptr, 0);
+  verify_messages = nullptr;
+  if (result == 0) return std::nullopt;
+  if (!first_message.empty()) return first_message;
+  return result == DB_VERIFY_BAD ? std::string("the file is damaged")
+                                 : std::string(db_strerror(result));
 }
 
 std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string& path,

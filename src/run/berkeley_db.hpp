@@ -2,12 +2,11 @@
 // holds them here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "run/platform.hpp"
 
 namespace kestril {
 
@@ -15,6 +14,15 @@ namespace kestril {
 // and by itself, as GnuCOBOL opens it; empty when the file does not open as
 // a Berkeley DB file (missing, unreadable, or another engine's file).
 std::optional<std::int64_t> count_berkeley_db_records(const std::string& path);
+
+// The records of an indexed file that hold one of a set of bytes: how
+// many, and the first of them in key order.
+struct RecordsHolding {
+  std::int64_t records = 0;       // records that hold one of the bytes
+  std::int64_t first_number = 0;  // the first one's place in key order, from 1
+  std::string first_key;          // its key bytes
+  std::string first_bytes;        // which of the bytes it holds, in the set's order
+};
 
 // The records of the Berkeley DB file `path` (opened as for the count) whose
 // data hold one of `bytes`; empty when it does not open or cannot be read
@@ -24,5 +32,31 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
 
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);
+
+// What one file of an indexed file holds: its entries (a record of the
+// primary file, or one entry of an alternate index, duplicates each counted)
+// and the shortest and longest key and data of them (0 when it is empty).
+// In GnuCOBOL's primary file the key is the primary key and the data the
+// record; in an alternate index the key is the alternate key and the data
+// the record's primary key (followed by 4 bytes of its own for a key WITH
+// DUPLICATES).
+struct IndexedFileSurvey {
+  std::int64_t entries = 0;
+  std::size_t shortest_key = 0;
+  std::size_t longest_key = 0;
+  std::size_t shortest_data = 0;
+  std::size_t longest_data = 0;
+};
+
+// Reads every entry of the Berkeley DB file `path`, read-only and by itself;
+// empty when it does not open as a Berkeley DB file or cannot be read to
+// its end.
+std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path);
+
+// Berkeley DB's own verification of the file `path` (DB->verify): its pages,
+// its tree and the order of its keys. Empty when the file is sound,
+// otherwise the library's first message, or a word of ours when it gave
+// none.
+std::optional<std::string> verify_berkeley_db(const std::string& path);
 
 }  // namespace kestril

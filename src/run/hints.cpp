@@ -25,7 +25,7 @@ void show_hint(Run& run, std::string_view text) { report(run, text); }
 bool is_run_mode(Text<8> mode) {
   upper_case(mode.span());
   return equals(mode.view(), "LOAD") || equals(mode.view(), "DUMP") ||
-         equals(mode.view(), "APPEND");
+         equals(mode.view(), "APPEND") || equals(mode.view(), "CHECK");
 }
 
 // What argument `position` (2 to 6) stands for in this run.
@@ -50,6 +50,8 @@ std::string_view argument_meaning(const Run& run, std::size_t position) {
 void hint_missing_arguments(Run& run) {
   const std::size_t given = run.arguments.size();
   if (given >= needed_arguments) return;
+  // CHECK takes five arguments of its own; its usage line says which.
+  if (equals(run.arg_run_mode.view(), "CHECK")) return;
   const std::size_t first = given + 1;
   std::string text;
   if (first == needed_arguments) {

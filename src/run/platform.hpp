@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/berkeley_db.hpp"
+
 namespace kestril {
 
 // A file opened for input, read as bytes; what makes a line is the reader's
@@ -59,15 +61,6 @@ class FollowedFile {
   // The bytes the writer has put into the file since the following began;
   // empty when line_feeds() would be.
   virtual std::optional<std::int64_t> bytes() { return std::nullopt; }
-};
-
-// The records of an indexed file that hold one of a set of bytes: how
-// many, and the first of them in key order.
-struct RecordsHolding {
-  std::int64_t records = 0;       // records that hold one of the bytes
-  std::int64_t first_number = 0;  // the first one's place in key order, from 1
-  std::string first_key;          // its key bytes
-  std::string first_bytes;        // which of the bytes it holds, in the set's order
 };
 
 // How a command run by run_command() ended.
@@ -225,6 +218,45 @@ class Platform {
   // is passed on to the command's process group; the same happens with
   // SIGTERM when the watcher asks for a stop.
   virtual CommandEnd run_command(const std::string& command, const CommandWatcher& watcher) = 0;
+
+  // What the checks of an indexed file need; a platform without them (a
+  // test's) has no indexed files to check and no compiler to ask.
+  // Every entry of one file of an indexed file, read through the engine of
+  // GnuCOBOL's indexed files; empty when `path` is not such a file or cannot
+  // be read to its end.
+  virtual std::optional<IndexedFileSurvey> survey_indexed_file(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
+  // The engine's own verification of one file: empty when it is sound,
+  // otherwise what is wrong.
+  virtual std::optional<std::string> verify_indexed_file(const std::string& path) {
+    (void)path;
+    return std::string("no database library to verify it with");
+  }
+  // Writes what the system holds of the file or directory `path` to disk.
+  // Returns 0, or the system's error number.
+  virtual int sync_to_disk(const std::string& path) {
+    (void)path;
+    return 0;
+  }
+  // True when `path` names a regular file (through symbolic links).
+  virtual bool is_regular_file(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // Creates a new, empty directory of this run's own for temporary files;
+  // empty when it cannot. remove_temporary_directory() removes it and the
+  // files in it.
+  virtual std::string make_temporary_directory() { return ""; }
+  virtual void remove_temporary_directory(const std::string& path) { (void)path; }
+  // Runs one command line through the command shell with no console (its
+  // standard input, output and error on the null device) and waits for its
+  // end; returns its exit status, 128 + N when signal N ended it.
+  virtual int run_quietly(const std::string& command) {
+    (void)command;
+    return 127;
+  }
 };
 
 }  // namespace kestril

@@ -677,4 +677,73 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
   return end;
 }
 
+std::optional<IndexedFileSurvey> SystemPlatform::survey_indexed_file(const std::string& path) {
+  return survey_berkeley_db(path);
+}
+
+std::optional<std::string> SystemPlatform::verify_indexed_file(const std::string& path) {
+  return verify_berkeley_db(path);
+}
+
+int SystemPlatform::sync_to_disk(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  const int error = ::fsync(descriptor) == 0 ? 0 : errno;
+  ::close(descriptor);
+  return error;
+}
+
+bool SystemPlatform::is_regular_file(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string SystemPlatform::make_temporary_directory() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string base = tmpdir != nullptr && *tmpdir == '/' ? tmpdir : "/tmp";
+  // A short name, as a generated source's name must fit an argument field.
+  if (base.size() > 40) base = "/tmp";
+  std::string pattern = base + "/kestril-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern;
+}
+
+void SystemPlatform::remove_temporary_directory(const std::string& path) {
+  if (path.empty()) return;
+  if (DIR* directory = ::opendir(path.c_str())) {
+    while (const dirent* entry = ::readdir(directory)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") ::unlink((path + "/" + name).c_str());
+    }
+    ::closedir(directory);
+  }
+  ::rmdir(path.c_str());
+}
+
+int SystemPlatform::run_quietly(const std::string& command) {
+  char shell[] = "/bin/sh";
+  char dash_c[] = "-c";
+  std::string line = command;
+  char* arguments[] = {shell, dash_c, line.data(), nullptr};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null_device = ::open("/dev/null", O_RDWR);
+    if (null_device >= 0) {
+      ::dup2(null_device, STDIN_FILENO);
+      ::dup2(null_device, STDOUT_FILENO);
+      ::dup2(null_device, STDERR_FILENO);
+    }
+    if (interrupts_held_) ::sigprocmask(SIG_SETMASK, &mask_before_hold_, nullptr);
+    ::execve(shell, arguments, environ);
+    ::_exit(127);
+  }
+  if (child < 0) return 127;
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return 127;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 127;
+}
+
 }  // namespace kestril

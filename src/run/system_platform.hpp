@@ -40,6 +40,13 @@ class SystemPlatform final : public Platform {
   void hold_interrupts() override;
   void release_interrupts() override;
   CommandEnd run_command(const std::string& command, const CommandWatcher& watcher) override;
+  std::optional<IndexedFileSurvey> survey_indexed_file(const std::string& path) override;
+  std::optional<std::string> verify_indexed_file(const std::string& path) override;
+  int sync_to_disk(const std::string& path) override;
+  bool is_regular_file(const std::string& path) override;
+  std::string make_temporary_directory() override;
+  void remove_temporary_directory(const std::string& path) override;
+  int run_quietly(const std::string& command) override;
 
  private:
   bool interrupts_held_ = false;

@@ -9,6 +9,8 @@ namespace {
 constexpr std::string_view usage =
     R"(Usage: kestril [--lenient] [--format=WORD] MODE READ-FILE WRITE-FILE
                SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB [OUTPUT]
+       kestril [--lenient] CHECK INDEXED-FILE SELECT-COPYLIB FD-COPYLIB
+               RECORD-COPYLIB
        kestril --help | -h | --version
 
 Writes a COBOL program, KESTRILX.COB, that copies records between a line
@@ -39,6 +41,9 @@ Arguments:
                   APPEND  text file into an existing indexed file (records
                           added)
                   DUMP    indexed file into text file, in primary key order
+                  CHECK   the indexed file against itself and its copylibs,
+                          changing nothing (arguments: the indexed file and
+                          the three copylibs)
                   in any letter case
   READ-FILE       the file read: the text file for LOAD and APPEND, the
                   indexed file for DUMP
@@ -79,6 +84,12 @@ LOAD or APPEND keeps the indexed file as NAME.kestril-kept (NAME.1..., one
 per alternate key) while it runs, and puts it back if the command fails or
 kestril is interrupted. One run at a time works in a directory: another waits
 for the lock on KESTRILX.COB (or OUTPUT) and says so on stderr.
+Before a DUMP or APPEND, every alternate index must be there and hold an
+entry for each record, and the layout's record and primary key lengths (as
+the compiler makes them) must be the file's. After a LOAD or APPEND the file
+is synced to disk and must hold its records before plus the text file's,
+else it is put back. CHECK runs these checks and the database library's
+verification of each file, one line each.
 
 Exit status:
   0     done, or OUTPUT written and nothing run
@@ -92,6 +103,16 @@ Exit status:
   43    text DUMP not run: a record holds a line feed or carriage return
   44    LOAD or APPEND not run: a carriage return inside a line of the text
         file, or a --format=fixed file that is no whole number of records
+  45    LOAD or APPEND: the command succeeded, but the indexed file did not
+        hold its records after it (a full disk): the file was put back
+  46    DUMP or APPEND refused before it ran: an alternate index missing or
+        short of entries, or the layout's record or key length is not the
+        file's
+  47    CHECK: a check failed
+  50    --format=csv or jsonl LOAD or APPEND: a bad value; nothing loaded
+  51    --format=csv or jsonl DUMP: a record whose number bytes are no number
+  52    --format=csv or jsonl: the display file or the text file could not be
+        read or written
   128+N kestril received signal N (SIGINT, SIGTERM, SIGHUP): the command was
         ended and a LOAD's or APPEND's indexed file put back
   other the status of the compile-and-run command: 1 when the source does

@@ -1,0 +1,186 @@
+#include "guard/indexed_file_checks.hpp"
+
+#include <future>
+
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+std::string count_of(std::int64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string bytes(std::size_t shortest, std::size_t longest) {
+  if (shortest == longest) return count_of(static_cast<std::int64_t>(longest), "byte", "bytes");
+  return std::to_string(shortest) + " to " + std::to_string(longest) + " bytes";
+}
+
+// How to make an alternate index anew: the primary still holds every record.
+constexpr std::string_view rebuild =
+    "rebuild it: DUMP the file with a SELECT copylib that leaves out its alternate keys, "
+    "then LOAD that dump with the full one";
+
+}  // namespace
+
+std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
+                                                           const std::vector<std::string>& paths) {
+  std::vector<std::future<std::optional<IndexedFileSurvey>>> pending;
+  for (const std::string& path : paths) {
+    if (!run.platform.file_exists(path)) {
+      pending.push_back(
+          std::async(std::launch::deferred, [] { return std::optional<IndexedFileSurvey>{}; }));
+      continue;
+    }
+    pending.push_back(std::async(std::launch::async,
+                                 [&run, &path] { return run.platform.survey_indexed_file(path); }));
+  }
+  std::vector<std::optional<IndexedFileSurvey>> surveys;
+  for (auto& survey : pending) surveys.push_back(survey.get());
+  return surveys;
+}
+
+std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
+                                            const CompiledLayout& layout, bool verify, bool all,
+                                            IndexedFileFacts& facts) {
+  std::vector<FileFinding> findings;
+  auto found = [&](bool holds, std::string line) {
+    findings.push_back({holds, std::move(line)});
+    return holds || all;
+  };
+  facts.paths = {path};
+  for (std::size_t key = 1; key < layout.keys.size(); ++key) {
+    facts.paths.push_back(path + "." + std::to_string(key));
+  }
+
+  // Every file is there.
+  for (std::size_t key = 0; key < facts.paths.size(); ++key) {
+    const std::string& file = facts.paths[key];
+    if (run.platform.file_exists(file)) continue;
+    const std::string line = key == 0 ? file + " does not exist"
+                                      : file + ", the alternate index of the key " +
+                                            layout.keys[key].name +
+                                            ", is missing: put back the copy that belongs with " +
+                                            path + ", or " + std::string(rebuild);
+    if (!found(false, line)) return findings;
+  }
+
+  // Each file is read through once, all at the same time.
+  const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, facts.paths);
+
+  // The primary holds the records; each alternate index an entry for each.
+  std::optional<IndexedFileSurvey> primary;
+  if (run.platform.file_exists(path)) {
+    primary = surveys.front();
+    if (!primary) {
+      if (!found(false, path + " cannot be read as an indexed file: it is damaged, or is "
+                               "no indexed file")) {
+        return findings;
+      }
+    } else {
+      facts.records = primary->entries;
+      found(true, path + " is there: " + count_of(primary->entries, "record", "records"));
+    }
+  }
+  for (std::size_t key = 1; key < facts.paths.size(); ++key) {
+    const std::string& file = facts.paths[key];
+    if (!run.platform.file_exists(file)) continue;
+    const auto& index = surveys[key];
+    if (!index) {
+      if (!found(false, file + ", the alternate index of the key " + layout.keys[key].name +
+                            ", cannot be read as an indexed file: " + std::string(rebuild))) {
+        return findings;
+      }
+      continue;
+    }
+    if (!primary) {
+      found(true, file + " is there: " + count_of(index->entries, "entry", "entries"));
+      continue;
+    }
+    const bool suppressed = layout.keys[key].suppressed;
+    const bool holds =
+        suppressed ? index->entries <= primary->entries : index->entries == primary->entries;
+    const std::string counts = count_of(index->entries, "entry", "entries") + " for " +
+                               count_of(primary->entries, "record", "records");
+    const std::string line = holds ? file + " is there: " + counts + " (the alternate key " +
+                                         layout.keys[key].name +
+                                         (suppressed ? ", with SUPPRESS WHEN)" : ")")
+                                   : "the file's alternate index " + file + " holds " + counts +
+                                         ": " + std::string(rebuild);
+    if (!found(holds, line)) return findings;
+  }
+
+  // The records and the primary keys are as long as the layout makes them.
+  if (primary && primary->entries == 0) {
+    found(true, path + " holds no records whose lengths could differ from the layout's");
+  }
+  if (primary && primary->entries > 0) {
+    const bool fixed = layout.record_min == layout.record_max;
+    const bool records_hold = fixed ? primary->shortest_data == layout.record_max &&
+                                          primary->longest_data == layout.record_max
+                                    : primary->shortest_data >= layout.record_min &&
+                                          primary->longest_data <= layout.record_max;
+    const std::string layout_records =
+        "the record layout makes records of " + bytes(layout.record_min, layout.record_max);
+    const std::string file_records = "the records of " + path + " are " +
+                                     bytes(primary->shortest_data, primary->longest_data) + " long";
+    if (!found(records_hold, records_hold ? layout_records + ", and " + file_records
+                                          : layout_records + ", but " + file_records +
+                                                ": the record layout does not match the "
+                                                "indexed file")) {
+      return findings;
+    }
+    const CompiledKey& key = layout.keys.front();
+    const bool key_holds =
+        primary->shortest_key == key.length && primary->longest_key == key.length;
+    const std::string layout_key = "the record layout's primary key " + key.name + " is " +
+                                   bytes(key.length, key.length) + " long";
+    const std::string file_keys = "the keys of " + path + " are " +
+                                  bytes(primary->shortest_key, primary->longest_key) + " long";
+    if (!found(key_holds, key_holds ? layout_key + ", and " + file_keys
+                                    : layout_key + ", but " + file_keys +
+                                          ": the record layout does not match the indexed "
+                                          "file")) {
+      return findings;
+    }
+  }
+
+  if (!verify) return findings;
+  for (const std::string& file : facts.paths) {
+    if (!run.platform.file_exists(file)) continue;
+    const auto fault = run.platform.verify_indexed_file(file);
+    found(!fault, fault ? file + " fails the database library's verification: " + *fault
+                        : file + " passes the database library's verification");
+  }
+  return findings;
+}
+
+std::optional<std::int64_t> refuse_damaged_indexed_file(Run& run, const CompiledLayout& layout) {
+  const std::string path(without_trailing_spaces(run.arg_isam_path.view()));
+  if (path.empty()) return std::nullopt;
+  // A file the engine does not take is for the runtime to refuse, in its
+  // own words: it is not one of its indexed files.
+  // So is a missing file: its refusal (status 35) names it and creates
+  // nothing.
+  if (!run.platform.file_exists(path) || !run.platform.is_indexed_file(path)) return std::nullopt;
+  IndexedFileFacts facts;
+  const std::vector<FileFinding> findings =
+      check_indexed_file(run, path, layout, false, false, facts);
+  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  for (const FileFinding& finding : findings) {
+    if (finding.holds) continue;
+    report_stop(run, mode + " refused: " + finding.line + "; nothing was run",
+                file_check_refusal_status);
+  }
+  return facts.records;
+}
+
+void note_key_byte_order(Run& run, const CompiledLayout& layout) {
+  const CompiledKey& key = layout.keys.front();
+  if (!key.bytes_not_in_numeric_order) return;
+  report(run, "note: the primary key " + key.name +
+                  " holds a signed binary or packed number: the DUMP writes the records in "
+                  "the order of the key's bytes, which is not the order of the numbers");
+}
+
+}  // namespace kestril

@@ -1,0 +1,77 @@
+#include "guard/text_record_count.hpp"
+
+#include <cctype>
+#include <vector>
+
+namespace kestril {
+namespace {
+
+// The runtime's reading of a yes-or-no setting such as COB_LS_NULLS.
+bool is_yes(const std::optional<std::string>& value) {
+  if (!value || value->empty()) return false;
+  std::string word;
+  for (const char c : *value)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word == "Y" || word == "YES" || word == "TRUE" || word == "ON" || word == "1";
+}
+
+}  // namespace
+
+void TextRecordCounter::take(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (escaped_) {
+      escaped_ = false;
+    } else if (byte == '\0' && nulls_escaped_) {
+      escaped_ = true;
+      continue;
+    } else if (byte == '\r') {
+      continue;
+    } else if (byte == '\n') {
+      end_line();
+      continue;
+    }
+    if (stored_ < record_length_) {
+      ++stored_;
+      if (byte != ' ') all_spaces_ = false;
+      if (byte != '\0') all_nuls_ = false;
+    }
+  }
+}
+
+void TextRecordCounter::end_line() {
+  // The record is filled out with spaces: all low-values only when the line
+  // filled it with NUL bytes.
+  const bool low_values = all_nuls_ && stored_ == record_length_ && stored_ > 0;
+  if (!all_spaces_ && !low_values) ++records_;
+  stored_ = 0;
+  all_spaces_ = true;
+  all_nuls_ = true;
+}
+
+std::int64_t TextRecordCounter::records() const {
+  // Bytes after the last line feed make a record when any was kept.
+  if (stored_ == 0) return records_;
+  const bool low_values = all_nuls_ && stored_ == record_length_;
+  return records_ + (all_spaces_ || low_values ? 0 : 1);
+}
+
+std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& path,
+                                                   std::size_t record_length,
+                                                   const std::atomic<bool>* cancelled) {
+  if (!run.platform.is_regular_file(path)) return std::nullopt;
+  int error = 0;
+  auto input = run.platform.open_input(path, error);
+  if (!input) return std::nullopt;
+  TextRecordCounter counter(record_length, is_yes(run.platform.get_environment("COB_LS_NULLS")));
+  std::vector<char> buffer(1 << 20);
+  long count = 0;
+  while ((count = input->read(buffer)) > 0) {
+    if (cancelled != nullptr && cancelled->load()) return std::nullopt;
+    counter.take(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+  }
+  input->close();
+  if (count < 0) return std::nullopt;
+  return counter.records();
+}
+
+}  // namespace kestril
