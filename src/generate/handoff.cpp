@@ -3,6 +3,7 @@
 #include "guard/dump_check.hpp"
 #include "guard/kept_files.hpp"
 #include "guard/progress.hpp"
+#include "guard/run_lock.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -41,6 +42,10 @@ void hand_off(Run& run) {
     return;
   }
   const std::string command = build_command(run);
+  const bool writes = !equals(run.arg_run_mode.view(), "DUMP");
+  // Waited for before the interrupts are held: an interrupt while another
+  // run holds the indexed file ends this one at once, nothing changed.
+  lock_indexed_file(run, writes);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();
