@@ -72,7 +72,7 @@ std::vector<RunFile> files_of_the_run(Run& run) {
     }
   }
   files.push_back({"the record layout copylib", field_text(run.arg_record_copylib)});
-  for (const std::string& path : run.copylib_paths_found) files.push_back({"a copylib", path});
+  for (const std::string& path : run.copylib_paths_found) files.push_back({"a copylib of this run", path});
   return files;
 }
 
