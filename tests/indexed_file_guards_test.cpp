@@ -338,28 +338,37 @@ TEST(IndexedFile, OutputOverAFileOfTheRunIsRefused) {
 }
 
 // KESTRILX.COB, KESTRILX.LST or KESTRILX as a symbolic link would have the
-// run or the compiler write through it, onto any file it names: refused,
-// the file behind it untouched.
-TEST(IndexedFile, GeneratedFileThatIsASymbolicLinkIsRefused) {
-  for (const std::string name : {"KESTRILX.COB", "KESTRILX.LST", "KESTRILX"}) {
-    SCOPED_TRACE(name);
-    const Loaded loaded;
-    loaded.dir.write("other-users-file", "precious\n");
-    fs::remove(loaded.dir / name);
-    fs::create_symlink("other-users-file", loaded.dir / name);
-    loaded.dir.write("more.txt", customers(40, 41));
-    const std::string indexed = loaded.dir.read("cust.dat");
+// run or the compiler write through it, onto any file it names; as a FIFO
+// it would hold the run or the compiler: each is refused, the file behind
+// the link untouched.
+TEST(IndexedFile, GeneratedFileThatIsALinkOrAFifoIsRefused) {
+  for (const bool fifo : {false, true}) {
+    for (const std::string name : {"KESTRILX.COB", "KESTRILX.LST", "KESTRILX"}) {
+      SCOPED_TRACE(name + (fifo ? " FIFO" : " link"));
+      const Loaded loaded;
+      loaded.dir.write("other-users-file", "precious\n");
+      fs::remove(loaded.dir / name);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo((loaded.dir / name).c_str(), 0644), 0);
+      } else {
+        fs::create_symlink("other-users-file", loaded.dir / name);
+      }
+      loaded.dir.write("more.txt", customers(40, 41));
+      const std::string indexed = loaded.dir.read("cust.dat");
 
-    const Outcome outcome = loaded.run(kestril(arguments("APPEND", "more.txt", "cust.dat")));
+      const Outcome outcome = loaded.run(kestril(arguments("APPEND", "more.txt", "cust.dat")));
 
-    EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
-    EXPECT_EQ(outcome.out,
-              banner() + framed({"Error: " + name +
-                                 " is a symbolic link, which the compiler would write through! "
-                                 "Remove it, then run again"}));
-    EXPECT_EQ(loaded.dir.read("other-users-file"), "precious\n");
-    EXPECT_TRUE(fs::is_symlink(loaded.dir / name));
-    EXPECT_EQ(loaded.dir.read("cust.dat"), indexed);
+      EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
+      const std::string message =
+          fifo ? "Error: output file is a FIFO, not a regular file! " + name
+               : "Error: " + name +
+                     " is a symbolic link, which the compiler would write through! Remove it, "
+                     "then run again";
+      EXPECT_EQ(outcome.out, banner() + framed({message}));
+      EXPECT_EQ(loaded.dir.read("other-users-file"), "precious\n");
+      EXPECT_EQ(fs::is_symlink(loaded.dir / name), !fifo);
+      EXPECT_EQ(loaded.dir.read("cust.dat"), indexed);
+    }
   }
 }
 

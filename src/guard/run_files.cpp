@@ -83,6 +83,12 @@ void refuse_output_over(Run& run, const std::string& output, const std::string& 
   }
 }
 
+void refuse_output_into_a_stream(Run& run, const std::string& output) {
+  const FileKind kind = run.platform.file_kind(output, true);
+  if (kind != FileKind::fifo && kind != FileKind::socket) return;
+  error_stop(run, {"Error: output file is " + kind_name(kind) + ", not a regular file! " + output});
+}
+
 }  // namespace
 
 void check_run_files(Run& run) {
@@ -99,13 +105,16 @@ void check_run_files(Run& run) {
                      "(" + indexed_refusal + ")"});
   }
 
-  // The generated source, and what the compiler writes beside it.
+  // The generated source, and what the compiler writes beside it; a FIFO
+  // or a socket would take the source away, or hold the run or the compiler.
   const std::string source = field_text(run.cobol_file_name);
   refuse_output_over(run, source, std::string(run.cobol_file_name.view()));
+  refuse_output_into_a_stream(run, source);
   if (runs_command) {
     for (const std::string_view written :
          {std::string_view(source), generated_listing, generated_program}) {
       const std::string name(written);
+      refuse_output_into_a_stream(run, name);
       if (run.platform.file_kind(name, false) == FileKind::symbolic_link) {
         error_stop(run, {"Error: " + name +
                          " is a symbolic link, which the compiler would write through! Remove "

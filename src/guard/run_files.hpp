@@ -23,6 +23,8 @@ inline constexpr std::string_view generated_program = "KESTRILX";
 //   file's key files, or a copylib;
 // - the command is to run and KESTRILX.COB, KESTRILX.LST or KESTRILX is a
 //   symbolic link, which the compiler would write through;
+// - the generated source (or, when the command is to run, KESTRILX.LST or
+//   KESTRILX) is a FIFO or a socket;
 // - the command is to run and the indexed file's name cannot be mapped, or
 //   one of its files exists and is not a regular file (a FIFO would hold
 //   the run at its open, a device would be copied as a file).

@@ -29,10 +29,10 @@ void lock_indexed_file(Run& run, bool exclusive) {
     run.indexed_file_lock = run.platform.lock_data_file(lock, !exclusive, true, error);
   }
   if (run.indexed_file_lock) return;
-  if (!exclusive && (error == EACCES || error == EROFS || error == EPERM || error == ENOSYS)) {
-    return;
-  }
-  if (exclusive && error == ENOSYS) return;
+  // No directory to hold the file: the runtime can neither read nor write
+  // one there, and says so itself.
+  if (error == ENOENT || error == ENOTDIR || error == ENOSYS) return;
+  if (!exclusive && (error == EACCES || error == EROFS || error == EPERM)) return;
   report_stop(run,
               "cannot lock " + file + " through " + lock + " (" + std::strerror(error) +
                   "); nothing was run",

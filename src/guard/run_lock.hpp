@@ -28,7 +28,8 @@ void lock_generated_source(Run& run);
 // way, says so once on standard error and waits. A writer that cannot take
 // it ends the run with the kept files' status, having changed nothing; a
 // reader in a directory it may not write goes on without it, as no writer
-// can keep a file there either.
+// can keep a file there either. Where the file's directory does not exist
+// there is nothing to lock: the runtime then fails on the file itself.
 void lock_indexed_file(Run& run, bool exclusive);
 
 }  // namespace kestril

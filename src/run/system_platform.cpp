@@ -385,11 +385,14 @@ std::unique_ptr<InputFile> SystemPlatform::open_input(const std::string& path, i
 }
 
 std::unique_ptr<OutputFile> SystemPlatform::open_output(const std::string& path, int& error) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A FIFO with no reader fails the open (ENXIO) rather than hold the run.
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     error = errno;
     return nullptr;
   }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<SystemOutputFile>(descriptor);
 }
 
@@ -629,6 +632,7 @@ void SystemPlatform::release_interrupts() {
 }
 
 CommandEnd SystemPlatform::run_command(const std::string& command, const CommandWatcher& watcher) {
+  interrupt_from_terminal_ = false;
   // The interrupts and the child's end are taken one at a time through a
   // signal descriptor, never by a handler.
   sigset_t waited = interrupt_signals();
