@@ -773,14 +773,19 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
     const int ready = ::poll(watched, relay.descriptor() >= 0 ? 2 : 1,
                              static_cast<int>(wait_for * 1000) + 1);
     if (ready > 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) relay.pass_on();
+    int signal = 0;
     signalfd_siginfo information{};
-    if (ready > 0 && (watched[0].revents & POLLIN) != 0 &&
-        ::read(signals, &information, sizeof information) == sizeof information) {
-      const int signal = static_cast<int>(information.ssi_signo);
-      if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
-        if (end.interrupted_by == 0) end.interrupted_by = signal;
-        end_group(signal);
-      }
+    if (signals < 0) {
+      // Without a signal descriptor the signals are taken as they wait.
+      const timespec no_wait{0, 0};
+      signal = ::sigtimedwait(&waited, nullptr, &no_wait);
+    } else if (ready > 0 && (watched[0].revents & POLLIN) != 0 &&
+               ::read(signals, &information, sizeof information) == sizeof information) {
+      signal = static_cast<int>(information.ssi_signo);
+    }
+    if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
+      if (end.interrupted_by == 0) end.interrupted_by = signal;
+      end_group(signal);
     }
     if (seconds_now() >= next_look) {
       next_look = seconds_now() + watch_interval_seconds;
