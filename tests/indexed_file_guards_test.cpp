@@ -70,9 +70,8 @@ std::vector<std::string> arguments(const std::string& mode, const std::string& r
 std::vector<std::string> dumped(const TempDir& dir, const std::string& name) {
   const TempDir scratch;
   write_copylibs(scratch);
-  const Outcome outcome =
-      run_shell(scratch.path(),
-                kestril(arguments("DUMP", (dir / name).string(), "dump.txt")), "\n");
+  const Outcome outcome = run_shell(
+      scratch.path(), kestril(arguments("DUMP", (dir / name).string(), "dump.txt")), "\n");
   EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
   return records_of(scratch.read("dump.txt"));
 }
@@ -103,12 +102,11 @@ struct TwoRuns {
 };
 
 const TwoRuns two_runs[] = {
-    {"LoadThenDump", "LOAD", "DUMP", customers(1, 5), customers(10, 20), "",
-     customers(10, 20)},
+    {"LoadThenDump", "LOAD", "DUMP", customers(1, 5), customers(10, 20), "", customers(10, 20)},
     {"LoadThenLoad", "LOAD", "LOAD", customers(1, 5), customers(10, 20), customers(30, 35),
      customers(30, 35)},
-    {"AppendThenAppend", "APPEND", "APPEND", customers(1, 5), customers(10, 20),
-     customers(30, 35), customers(1, 5) + customers(10, 20) + customers(30, 35)},
+    {"AppendThenAppend", "APPEND", "APPEND", customers(1, 5), customers(10, 20), customers(30, 35),
+     customers(1, 5) + customers(10, 20) + customers(30, 35)},
 };
 
 void PrintTo(const TwoRuns& c, std::ostream* out) { *out << c.name; }
@@ -123,8 +121,8 @@ TEST_P(TwoDirectories, OneWaitsForTheOther) {
   dir.write("held.txt", c.held);
   dir.write("first.txt", c.first_records);
   dir.write("second.txt", c.second_records);
-  ASSERT_EQ(run_shell(dir.path() / "one", kestril(arguments("LOAD", "../held.txt", "../shared.dat")),
-                      "\n")
+  ASSERT_EQ(run_shell(dir.path() / "one",
+                      kestril(arguments("LOAD", "../held.txt", "../shared.dat")), "\n")
                 .exit_status,
             0);
   const bool second_dumps = c.second_mode == "DUMP";
@@ -134,10 +132,12 @@ TEST_P(TwoDirectories, OneWaitsForTheOther) {
 
   const std::string script =
       "mkfifo reply; exec 3<>reply; "
-      "( cd one && " + kestril(arguments(c.first_mode, "../first.txt", "../shared.dat")) +
+      "( cd one && " +
+      kestril(arguments(c.first_mode, "../first.txt", "../shared.dat")) +
       " <../reply >../first.out 2>../first.err; echo $? >../first.status ) & "
       "for i in $(seq 600); do grep -q 'Press any key' first.out && break; sleep 0.05; done; "
-      "( cd two && echo | " + kestril(second) +
+      "( cd two && echo | " +
+      kestril(second) +
       " >../second.out 2>../second.err; echo $? >../second.status ) & "
       "for i in $(seq 600); do grep -q 'waiting for another run on' second.err && break; "
       "sleep 0.05; done; "
@@ -305,8 +305,10 @@ TEST(IndexedFile, OutputOverAFileOfTheRunIsRefused) {
        "Error: output file is the indexed file! " + padded("./cust.dat"), "cust.dat"},
       {"KeyFile", with_output("cust.dat.1"),
        "Error: output file is the indexed file! " + padded("cust.dat.1"), "cust.dat.1"},
-      {"MappedIndexedFile", with_output("real.dat"),
-       "Error: output file is the indexed file! " + padded("real.dat"), "real.dat",
+      {"MappedIndexedFile",
+       with_output("real.dat"),
+       "Error: output file is the indexed file! " + padded("real.dat"),
+       "real.dat",
        {{"DD_cust_dat", "real.dat"}}},
       {"TextFile", with_output("more.txt"),
        "Error: output file is the text file! " + padded("more.txt"), "more.txt"},
@@ -389,8 +391,8 @@ TEST(IndexedFile, FullDiskDuringALoadIsSaidSo) {
   }
   dir.write("big.txt", records);
   fs::create_directory(dir / "disk");
-  const std::string mount = "mount -t tmpfs -o size=400k kestril-test " +
-                            shell_quote((dir / "disk").string());
+  const std::string mount =
+      "mount -t tmpfs -o size=400k kestril-test " + shell_quote((dir / "disk").string());
   if (run_shell(dir.path(), mount + " 2>/dev/null").exit_status != 0) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }

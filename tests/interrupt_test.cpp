@@ -44,7 +44,9 @@ struct Interrupted {
 Interrupted press_ctrl_c(const TempDir& dir, const std::string& ready) {
   const std::string driver =
       "mkfifo keys; "
-      "( exec 3>keys; for i in $(seq 1200); do " + ready + " && break; sleep 0.05; done; "
+      "( exec 3>keys; for i in $(seq 1200); do " +
+      ready +
+      " && break; sleep 0.05; done; "
       "sleep 0.3; date +%s.%N >sent; printf '\\003' >&3; sleep 60 ) & feeder=$!; "
       "timeout 90 script -qfec 'bash job.sh' /dev/null <keys >screen; "
       "date +%s.%N >ended; kill $feeder";
@@ -52,8 +54,8 @@ Interrupted press_ctrl_c(const TempDir& dir, const std::string& ready) {
   EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
   Interrupted interrupted;
   interrupted.screen = dir.read("screen");
-  interrupted.seconds =
-      std::strtod(dir.read("ended").c_str(), nullptr) - std::strtod(dir.read("sent").c_str(), nullptr);
+  interrupted.seconds = std::strtod(dir.read("ended").c_str(), nullptr) -
+                        std::strtod(dir.read("sent").c_str(), nullptr);
   interrupted.went_on = dir.exists("went-on");
   return interrupted;
 }
@@ -65,9 +67,9 @@ TEST(Interrupt, CtrlCDuringALoadEndsTheRunAndTheCallingScript) {
   const TempDir dir;
   write_load(dir);
   const std::string load = shell_quote(KESTRIL_BINARY) + " LOAD ";
-  ASSERT_EQ(run_shell(dir.path(), load + "small.txt big.dat CUSTSEL CUSTFD CUSTREC", "\n")
-                .exit_status,
-            0);
+  ASSERT_EQ(
+      run_shell(dir.path(), load + "small.txt big.dat CUSTSEL CUSTFD CUSTREC", "\n").exit_status,
+      0);
   const std::string before = dir.read("big.dat");
   dir.write("job.sh", "ulimit -f 400000\n" + load +
                           "big.txt big.dat CUSTSEL CUSTFD CUSTREC\n"
@@ -92,9 +94,9 @@ TEST(Interrupt, CtrlCEndsACommandThatIgnoresIt) {
   const TempDir dir;
   write_load(dir);
   const std::string load = shell_quote(KESTRIL_BINARY) + " LOAD ";
-  ASSERT_EQ(run_shell(dir.path(), load + "small.txt big.dat CUSTSEL CUSTFD CUSTREC", "\n")
-                .exit_status,
-            0);
+  ASSERT_EQ(
+      run_shell(dir.path(), load + "small.txt big.dat CUSTSEL CUSTFD CUSTREC", "\n").exit_status,
+      0);
   const std::string before = dir.read("big.dat");
   dir.write("bin/cobc", "#!/bin/sh\ntrap '' INT\n: >started\nsleep 300\n");
   ASSERT_EQ(run_shell(dir.path(), "chmod +x bin/cobc").exit_status, 0);

@@ -20,8 +20,8 @@ namespace {
 // process that reaps nothing. Returns false when this system does not let a
 // test make one; waits at most `seconds` for the file `done` to appear.
 bool run_under_a_first_process_that_never_reaps(const std::string& directory,
-                                                const std::string& command,
-                                                const std::string& done, int seconds) {
+                                                const std::string& command, const std::string& done,
+                                                int seconds) {
   const pid_t outer = ::fork();
   if (outer == 0) {
     if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) ::_exit(77);

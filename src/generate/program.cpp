@@ -9,10 +9,10 @@
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
-#include "guard/run_files.hpp"
-#include "guard/run_lock.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
+#include "guard/run_files.hpp"
+#include "guard/run_lock.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {

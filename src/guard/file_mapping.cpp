@@ -32,7 +32,8 @@ bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0;
 // "-F name" or "-D name": a name taken as it stands after the blanks.
 bool has_acu_hyphen(std::string_view name) {
   return name.size() > 2 && name[0] == '-' &&
-         (name[1] == 'F' || name[1] == 'D' || name[1] == 'f' || name[1] == 'd') && is_space(name[2]);
+         (name[1] == 'F' || name[1] == 'D' || name[1] == 'f' || name[1] == 'd') &&
+         is_space(name[2]);
 }
 std::string acu_hyphen_translation(std::string_view name) {
   std::size_t start = 3;

@@ -39,9 +39,7 @@ std::string put_back(Run& run, const KeptFiles& kept, bool& changed) {
   return "";
 }
 
-std::string partial_path(const KeptFile& file) {
-  return file.path + std::string(partial_suffix);
-}
+std::string partial_path(const KeptFile& file) { return file.path + std::string(partial_suffix); }
 
 // The name the run uses for the indexed file: as the runtime maps it, or as
 // given where nothing mapped it.
@@ -88,8 +86,7 @@ int copy_whole(Run& run, const KeptFile& file) {
   if (const int error = run.platform.copy_file(file.path, partial_path(file)); error != 0) {
     return error;
   }
-  if (const int error = run.platform.rename_file(partial_path(file), kept_path(file));
-      error != 0) {
+  if (const int error = run.platform.rename_file(partial_path(file), kept_path(file)); error != 0) {
     run.platform.remove_file(partial_path(file));
     return error;
   }
@@ -140,8 +137,8 @@ KeptFiles keep_indexed_file(Run& run) {
     KeptFile& file = kept.files[done];
     if (!file.existed) continue;
     file.moved = load && run.platform.is_indexed_file(file.path);
-    const int error = file.moved ? run.platform.rename_file(file.path, kept_path(file))
-                                 : copy_whole(run, file);
+    const int error =
+        file.moved ? run.platform.rename_file(file.path, kept_path(file)) : copy_whole(run, file);
     if (error == 0) continue;
     // Nothing has run: undo what was kept so far.
     undo_keeping(run, kept, done);

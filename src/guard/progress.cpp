@@ -62,7 +62,10 @@ ProgressLine::ProgressLine(Run& run)
     : run_(run),
       active_(run.platform.error_is_terminal()),
       dump_(equals(run.arg_run_mode.view(), "DUMP")),
-      text_path_(without_trailing_spaces(run.arg_seq_path.view())) {
+      // The text file as the runtime opens it, its name mapped.
+      text_path_(run.text_file_path.empty()
+                     ? std::string(without_trailing_spaces(run.arg_seq_path.view()))
+                     : run.text_file_path) {
   if (active_ && !dump_) text_size_ = run.platform.file_size(text_path_);
   if (text_path_.empty() || (!dump_ && !text_size_)) active_ = false;
 }

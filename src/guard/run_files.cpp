@@ -72,7 +72,8 @@ std::vector<RunFile> files_of_the_run(Run& run) {
     }
   }
   files.push_back({"the record layout copylib", field_text(run.arg_record_copylib)});
-  for (const std::string& path : run.copylib_paths_found) files.push_back({"a copylib of this run", path});
+  for (const std::string& path : run.copylib_paths_found)
+    files.push_back({"a copylib of this run", path});
   return files;
 }
 
@@ -130,8 +131,8 @@ void check_run_files(Run& run) {
   for (const std::string& name : indexed_file_paths(run)) {
     const FileKind kind = run.platform.file_kind(name, true);
     if (kind == FileKind::none || kind == FileKind::regular) continue;
-    error_stop(run, {"Error: indexed file is " + kind_name(kind) + ", not a regular file! " +
-                     name});
+    error_stop(run,
+               {"Error: indexed file is " + kind_name(kind) + ", not a regular file! " + name});
   }
   if (run.indexed_file_path != indexed_given) {
     report(run, "the runtime opens the indexed file " + indexed_given + " as " +

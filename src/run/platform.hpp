@@ -134,8 +134,8 @@ class Platform {
   // the way. The lock file is created where it is missing (not through a
   // symbolic link) and removed by the last holder to let go; null with the
   // error number when it cannot be created.
-  virtual std::unique_ptr<FileLock> lock_data_file(const std::string& path, bool shared,
-                                                   bool wait, int& error) {
+  virtual std::unique_ptr<FileLock> lock_data_file(const std::string& path, bool shared, bool wait,
+                                                   int& error) {
     (void)path;
     (void)shared;
     (void)wait;

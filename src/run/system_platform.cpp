@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/file.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
@@ -770,8 +770,8 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
 
     const double wait_for = std::max(0.0, next_look - seconds_now());
     pollfd watched[2] = {{signals, POLLIN, 0}, {relay.descriptor(), POLLIN, 0}};
-    const int ready = ::poll(watched, relay.descriptor() >= 0 ? 2 : 1,
-                             static_cast<int>(wait_for * 1000) + 1);
+    const int ready =
+        ::poll(watched, relay.descriptor() >= 0 ? 2 : 1, static_cast<int>(wait_for * 1000) + 1);
     if (ready > 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) relay.pass_on();
     int signal = 0;
     signalfd_siginfo information{};
