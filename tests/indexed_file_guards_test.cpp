@@ -221,8 +221,8 @@ TEST(IndexedFile, MappedNameIsTheFileKeptAndPutBack) {
   const std::vector<std::string> errors = split_lines(outcome.err);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front(),
-            "kestril: the runtime opens the indexed file cust.dat as data/real.dat: that file is "
-            "the one kept, locked and checked");
+            "kestril: the runtime opens the indexed file cust.dat as data/real.dat; that file is "
+            "the one used");
   EXPECT_EQ(errors.back(),
             "kestril: LOAD failed with status 1; data/real.dat put back as it was before the run");
   EXPECT_EQ(loaded.dir.read("data/real.dat"), real);

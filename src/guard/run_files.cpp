@@ -136,7 +136,7 @@ void check_run_files(Run& run) {
   }
   if (run.indexed_file_path != indexed_given) {
     report(run, "the runtime opens the indexed file " + indexed_given + " as " +
-                    run.indexed_file_path + ": that file is the one kept, locked and checked");
+                    run.indexed_file_path + "; that file is the one used");
   }
 }
 
