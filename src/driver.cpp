@@ -252,6 +252,11 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   if (run.cobol_file) run.cobol_file->close();
   platform.flush_output();
   hint_after_run(run);
+  // The locks go, and an interrupt that ended the command ends this run by
+  // its signal, once everything is said.
+  run.indexed_file_lock.reset();
+  run.source_lock.reset();
+  platform.release_interrupts();
   // The process keeps eight bits of its status: a return code outside them
   // must not read as success.
   return exit_status >= 0 && exit_status <= 255 ? exit_status : 255;

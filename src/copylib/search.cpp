@@ -56,6 +56,7 @@ void open_and_note(Run& run) {
   open_copylib(run);
   run.copylib_trials.push_back(
       {-1, std::string(without_trailing_spaces(run.copylib_path.view())), run.file_status_code});
+  if (opened(run)) run.copylib_paths_found.push_back(run.copylib_trials.back().path);
 }
 
 // Tries the place in `copylib_path` with each extension in turn. On return

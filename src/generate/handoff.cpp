@@ -10,6 +10,7 @@
 #include "guard/kept_files.hpp"
 #include "guard/load_check.hpp"
 #include "guard/progress.hpp"
+#include "guard/run_lock.hpp"
 #include "guard/text_records.hpp"
 #include "guard/true_count.hpp"
 #include "run/stop.hpp"
@@ -50,17 +51,22 @@ void hand_off(Run& run) {
     return;
   }
   const std::string command = build_command(run);
+  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+  const bool check_mode = equals(run.arg_run_mode.view(), "CHECK");
+  // Waited for before the interrupts are held: an interrupt while another
+  // run holds the indexed file ends this one at once, nothing changed. A
+  // DUMP or CHECK shares it with other readers.
+  lock_indexed_file(run, !dump && !check_mode);
   const std::string compiler = command.substr(0, command.find(' '));
   // The compiler's own lengths of the layout's records and keys, for the
   // checks of the indexed file before and after the command.
   const std::optional<CompiledLayout> layout =
       compile_layout(run, compiler, run.free_format_flag == flag_set,
                      std::string(without_trailing_spaces(run.cobol_file_name.view())));
-  if (equals(run.arg_run_mode.view(), "CHECK")) {
+  if (check_mode) {
     run_check_mode(run, layout);
     return;
   }
-  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
   std::optional<std::int64_t> held;
   if (layout && !equals(run.arg_run_mode.view(), "LOAD")) {
     held = refuse_damaged_indexed_file(run, *layout);

@@ -11,9 +11,10 @@
 #include "generate/handoff.hpp"
 #include "generate/layout.hpp"
 #include "generate/lenient_layout.hpp"
-#include "guard/run_lock.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
+#include "guard/run_files.hpp"
+#include "guard/run_lock.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -69,13 +70,9 @@ void generate_program(Run& run) {
   export_data_paths(run);
   if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
   // Creating the source over the record layout copylib would empty the
-  // layout before it is copied: the program written would have no record.
-  if (run.platform.is_same_file(
-          std::string(without_trailing_spaces(run.cobol_file_name.view())),
-          std::string(without_trailing_spaces(run.arg_record_copylib.view())))) {
-    error_stop(run, {"Error: output file is the record layout copylib! " +
-                     std::string(run.cobol_file_name.view())});
-  }
+  // layout before it is copied, over a data file or another copylib would
+  // lose it: each is refused, as is a FIFO or device for the indexed file.
+  check_run_files(run);
   lock_generated_source(run);
   open_cobol_file(run);
   fill(run.cobol_record.span(), space);

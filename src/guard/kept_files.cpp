@@ -39,20 +39,76 @@ std::string put_back(Run& run, const KeptFiles& kept, bool& changed) {
   return "";
 }
 
-// The files of the indexed file `arg_isam_path`, the file itself first.
+std::string partial_path(const KeptFile& file) { return file.path + std::string(partial_suffix); }
+
+// The name the run uses for the indexed file: as the runtime maps it, or as
+// given where nothing mapped it.
+std::string indexed_name(const Run& run) {
+  if (!run.indexed_file_path.empty()) return run.indexed_file_path;
+  return std::string(without_trailing_spaces(run.arg_isam_path.view()));
+}
+
+// The message of a run that finds kept copies left: each, and what to do
+// with it.
+std::string left_over_message(const std::vector<const KeptFile*>& left) {
+  if (left.size() == 1) {
+    const KeptFile& file = *left.front();
+    return kept_path(file) + " is " + file.path +
+           " as it was before a run that did not end: move it back over " + file.path +
+           " or remove it, then run again";
+  }
+  std::string copies;
+  std::string moves;
+  for (const KeptFile* file : left) {
+    copies += (copies.empty() ? "" : ", ") + kept_path(*file);
+    moves += (moves.empty() ? "" : ", ") + kept_path(*file) + " over " + file->path;
+  }
+  return copies + " are the indexed file as it was before a run that did not end: move back " +
+         moves + ", or remove all " + std::to_string(left.size()) + ", then run again";
+}
+
+// Undoes what was kept of the first `done` files, before anything ran.
+void undo_keeping(Run& run, const KeptFiles& kept, std::size_t done) {
+  for (std::size_t undo = 0; undo < done; ++undo) {
+    const KeptFile& earlier = kept.files[undo];
+    if (!earlier.existed) continue;
+    if (earlier.moved) {
+      run.platform.rename_file(kept_path(earlier), earlier.path);
+    } else {
+      run.platform.remove_file(kept_path(earlier));
+    }
+  }
+}
+
+// A whole copy of `file` as its kept file: made under the partial name,
+// on disk, then renamed.
+int copy_whole(Run& run, const KeptFile& file) {
+  if (const int error = run.platform.copy_file(file.path, partial_path(file)); error != 0) {
+    return error;
+  }
+  if (const int error = run.platform.rename_file(partial_path(file), kept_path(file)); error != 0) {
+    run.platform.remove_file(partial_path(file));
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::vector<std::string> indexed_file_paths(Run& run) {
-  const std::string name(without_trailing_spaces(run.arg_isam_path.view()));
+  const std::string name = indexed_name(run);
   std::vector<std::string> paths = {name};
   const int keys = alternate_keys(run);
   for (int key = 1;; ++key) {
     const std::string path = name + "." + std::to_string(key);
-    if (key > keys && !run.platform.file_exists(path)) break;
+    if (key > keys && !run.platform.file_exists(path) &&
+        !run.platform.file_exists(path + std::string(kept_suffix))) {
+      break;
+    }
     paths.push_back(path);
   }
   return paths;
 }
-
-}  // namespace
 
 KeptFiles keep_indexed_file(Run& run) {
   KeptFiles kept;
@@ -64,37 +120,43 @@ KeptFiles keep_indexed_file(Run& run) {
     const std::string path = run.platform.file_behind_links(name);
     kept.files.push_back({path, run.platform.file_exists(path)});
   }
+  // The lock is held: no live run is making or holding any of these.
+  std::vector<const KeptFile*> left;
   for (const KeptFile& file : kept.files) {
-    if (run.platform.file_exists(kept_path(file))) {
-      report_stop(run,
-                  kept_path(file) + " is " + file.path +
-                      " as it was before a run that did not end: move it back over " + file.path +
-                      " or remove it, then run again",
-                  kept_files_status);
+    if (run.platform.file_exists(partial_path(file)) &&
+        run.platform.remove_file(partial_path(file)) == 0) {
+      report(run, "removed " + partial_path(file) +
+                      ", a copy left unfinished by a run that did not end (" + file.path +
+                      " was not changed)");
     }
+    if (run.platform.file_exists(kept_path(file))) left.push_back(&file);
   }
+  if (!left.empty()) report_stop(run, left_over_message(left), kept_files_status);
   const bool load = kept.mode == "LOAD";
   for (std::size_t done = 0; done < kept.files.size(); ++done) {
     KeptFile& file = kept.files[done];
     if (!file.existed) continue;
     file.moved = load && run.platform.is_indexed_file(file.path);
-    const int error = file.moved ? run.platform.rename_file(file.path, kept_path(file))
-                                 : run.platform.copy_file(file.path, kept_path(file));
+    const int error =
+        file.moved ? run.platform.rename_file(file.path, kept_path(file)) : copy_whole(run, file);
     if (error == 0) continue;
     // Nothing has run: undo what was kept so far.
-    for (std::size_t undo = 0; undo < done; ++undo) {
-      const KeptFile& earlier = kept.files[undo];
-      if (!earlier.existed) continue;
-      if (earlier.moved) {
-        run.platform.rename_file(kept_path(earlier), earlier.path);
-      } else {
-        run.platform.remove_file(kept_path(earlier));
-      }
-    }
+    undo_keeping(run, kept, done);
     report_stop(run,
                 "cannot keep a copy of " + file.path + " as " + kept_path(file) + " (" +
                     std::strerror(error) + "); nothing was run",
                 kept_files_status);
+  }
+  // The kept names are on disk before the command may change a file.
+  for (const KeptFile& file : kept.files) {
+    if (!file.existed) continue;
+    if (const int error = run.platform.sync_directory_of(kept_path(file)); error != 0) {
+      undo_keeping(run, kept, kept.files.size());
+      report_stop(run,
+                  "cannot write the name of " + kept_path(file) + " to disk (" +
+                      std::strerror(error) + "); nothing was run",
+                  kept_files_status);
+    }
   }
   return kept;
 }
@@ -103,7 +165,13 @@ void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end,
                          std::string_view failed_check) {
   if (kept.files.empty()) return;
   const KeptFile& primary = kept.files.front();
-  if (end.exit_status == 0 && end.interrupted_by == 0 && failed_check.empty()) {
+  if (end.disk_full) {
+    report(run, "the disk holding " + primary.path +
+                    " is full: the runtime said \"No space left on device\", and its messages"
+                    " about keys or records follow from that; make room there, then run again");
+  }
+  if (end.exit_status == 0 && end.interrupted_by == 0 && failed_check.empty() &&
+      !end.disk_full) {
     // A LOAD that left no file under this name wrote one elsewhere (the
     // runtime maps some names): what was moved aside goes back unchanged.
     if (primary.moved && !run.platform.file_exists(primary.path)) {
@@ -128,10 +196,14 @@ void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end,
   const std::string how =
       end.interrupted_by != 0 ? "interrupted by signal " + std::to_string(end.interrupted_by)
       : !failed_check.empty() ? std::string(failed_check)
-                              : "failed with status " + std::to_string(end.exit_status);
+      : end.exit_status != 0  ? "failed with status " + std::to_string(end.exit_status)
+                              : "ended with status 0 on a full disk";
   const std::string what = primary.existed
                                ? primary.path + " put back as it was before the run"
                                : primary.path + " removed, as it did not exist before the run";
+  if (end.exit_status == 0 && end.interrupted_by == 0 && failed_check.empty()) {
+    report_stop(run, kept.mode + " " + how + "; " + what, disk_full_status);
+  }
   report(run, kept.mode + " " + how + "; " + what);
 }
 

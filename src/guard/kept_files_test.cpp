@@ -62,11 +62,15 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
   for (const Case& c : cases) {
     Keeping keeping(c.mode);
     const KeptFiles kept = keep_indexed_file(keeping.run);
-    const std::string verb = std::string(c.mode) == "LOAD" ? "rename " : "copy ";
-    EXPECT_EQ(keeping.fake.events,
-              (std::vector<std::string>{verb + "cust.dat cust.dat.kestril-kept",
-                                        verb + "cust.dat.1 cust.dat.1.kestril-kept"}))
-        << c.mode;
+    const std::vector<std::string> moved = {"rename cust.dat cust.dat.kestril-kept",
+                                            "rename cust.dat.1 cust.dat.1.kestril-kept"};
+    // A copy is whole before it has the kept name.
+    const std::vector<std::string> copied = {
+        "copy cust.dat cust.dat.kestril-partial",
+        "rename cust.dat.kestril-partial cust.dat.kestril-kept",
+        "copy cust.dat.1 cust.dat.1.kestril-partial",
+        "rename cust.dat.1.kestril-partial cust.dat.1.kestril-kept"};
+    EXPECT_EQ(keeping.fake.events, std::string(c.mode) == "LOAD" ? moved : copied) << c.mode;
     // What the command leaves: a new file for each key.
     keeping.fake.files["cust.dat"] = "new";
     keeping.fake.files["cust.dat.1"] = "new";
@@ -89,7 +93,8 @@ TEST(KeptFiles, LoadCopiesAFileThatIsNotAnIndexedFile) {
   keeping.fake.indexed_records.erase("cust.dat");
   keep_indexed_file(keeping.run);
   EXPECT_EQ(keeping.fake.events,
-            (std::vector<std::string>{"copy cust.dat cust.dat.kestril-kept",
+            (std::vector<std::string>{"copy cust.dat cust.dat.kestril-partial",
+                                      "rename cust.dat.kestril-partial cust.dat.kestril-kept",
                                       "rename cust.dat.1 cust.dat.1.kestril-kept"}));
   EXPECT_EQ(keeping.fake.files.count("cust.dat"), 1u);
 }
@@ -105,8 +110,9 @@ TEST(KeptFiles, FileThatCannotBeKeptStopsTheRunWithNothingChanged) {
     EXPECT_EQ(stop.exit_status, kept_files_status);
   }
   EXPECT_EQ(keeping.fake.events,
-            (std::vector<std::string>{"copy cust.dat cust.dat.kestril-kept",
-                                      "copy cust.dat.1 cust.dat.1.kestril-kept",
+            (std::vector<std::string>{"copy cust.dat cust.dat.kestril-partial",
+                                      "rename cust.dat.kestril-partial cust.dat.kestril-kept",
+                                      "copy cust.dat.1 cust.dat.1.kestril-partial",
                                       "remove cust.dat.kestril-kept", "flush"}));
   EXPECT_EQ(keeping.fake.error_output,
             "kestril: cannot keep a copy of cust.dat.1 as cust.dat.1.kestril-kept (" +
@@ -129,6 +135,101 @@ TEST(KeptFiles, FileThatCannotBePutBackIsNamedWithItsKeptCopy) {
                                            std::string(std::strerror(EIO)) +
                                            "): it is kept as cust.dat.kestril-kept\n");
   EXPECT_EQ(keeping.fake.files.count("cust.dat.kestril-kept"), 1u);
+}
+
+// What a run that did not end leaves: a partial copy is never offered (it is
+// removed, the file it was made from not yet changed); whole kept copies
+// stop the run, each named with what to do with it, nothing changed.
+TEST(KeptFiles, LeftOversAreOfferedOnlyWhenWhole) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> left;  // kept files found
+    std::string error_output;
+    int status;  // 0: the keeping goes on
+  };
+  const Case cases[] = {
+      {"PartialCopy",
+       {"cust.dat.1.kestril-partial"},
+       "kestril: removed cust.dat.1.kestril-partial, a copy left unfinished by a run that did "
+       "not end (cust.dat.1 was not changed)\n",
+       0},
+      {"OneKeptCopy",
+       {"cust.dat.kestril-kept", "cust.dat.1.kestril-partial"},
+       "kestril: removed cust.dat.1.kestril-partial, a copy left unfinished by a run that did "
+       "not end (cust.dat.1 was not changed)\n"
+       "kestril: cust.dat.kestril-kept is cust.dat as it was before a run that did not end: "
+       "move it back over cust.dat or remove it, then run again\n",
+       kept_files_status},
+      // A LOAD that moved cust.dat.2 aside before it ended: cust.dat.2 is
+      // gone, and its kept copy is found all the same.
+      {"EveryKeptCopy",
+       {"cust.dat.kestril-kept", "cust.dat.1.kestril-kept", "cust.dat.2.kestril-kept"},
+       "kestril: cust.dat.kestril-kept, cust.dat.1.kestril-kept, cust.dat.2.kestril-kept are "
+       "the indexed file as it was before a run that did not end: move back "
+       "cust.dat.kestril-kept over cust.dat, cust.dat.1.kestril-kept over cust.dat.1, "
+       "cust.dat.2.kestril-kept over cust.dat.2, or remove all 3, then run again\n",
+       kept_files_status},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Keeping keeping("APPEND");
+    move("RECORD KEY IS CUST-ID OF ISAM-FILE.", table_line(keeping.run.key_table, 2));
+    fill(table_line(keeping.run.key_table, 3), space);
+    fill(table_line(keeping.run.key_table, 4), space);
+    for (const std::string& name : c.left) keeping.fake.files[name] = "left";
+    int status = 0;
+    try {
+      keep_indexed_file(keeping.run);
+    } catch (const RunStop& stop) {
+      status = stop.exit_status;
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(keeping.fake.error_output, c.error_output);
+    EXPECT_EQ(keeping.fake.files.count("cust.dat.1.kestril-partial"), 0u);
+    if (c.status != 0) {
+      EXPECT_EQ(keeping.fake.files.at("cust.dat"), "primary");
+      for (const std::string& name : c.left) {
+        if (name.ends_with("-kept")) {
+          EXPECT_EQ(keeping.fake.files.at(name), "left") << name;
+        }
+      }
+    }
+  }
+}
+
+// A full disk said so on the command's standard error: the run says the disk
+// is full and puts the file back, also when the command ended with 0.
+TEST(KeptFiles, FullDiskIsNamedAndPutBack) {
+  const std::string full =
+      "kestril: the disk holding cust.dat is full: the runtime said \"No space left on device\", "
+      "and its messages about keys or records follow from that; make room there, then run "
+      "again\n";
+  struct Case {
+    int exit_status;
+    std::string last_line;
+    int status;  // of the run's end; 0: it goes on
+  };
+  const Case cases[] = {
+      {1, "kestril: LOAD failed with status 1; cust.dat put back as it was before the run\n", 0},
+      {0,
+       "kestril: LOAD ended with status 0 on a full disk; cust.dat put back as it was before the "
+       "run\n",
+       disk_full_status},
+  };
+  for (const Case& c : cases) {
+    Keeping keeping("LOAD");
+    const KeptFiles kept = keep_indexed_file(keeping.run);
+    keeping.fake.files["cust.dat"] = "half";
+    int status = 0;
+    try {
+      settle_indexed_file(keeping.run, kept, {.exit_status = c.exit_status, .disk_full = true});
+    } catch (const RunStop& stop) {
+      status = stop.exit_status;
+    }
+    EXPECT_EQ(status, c.status) << c.exit_status;
+    EXPECT_EQ(keeping.fake.error_output, full + c.last_line);
+    EXPECT_EQ(keeping.fake.files.at("cust.dat"), "primary");
+  }
 }
 
 }  // namespace

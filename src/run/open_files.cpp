@@ -35,6 +35,7 @@ std::vector<long> numeric_entries(const std::string& directory) {
 struct ProcessStat {
   char state = '?';
   pid_t parent = 0;
+  pid_t group = 0;
 };
 
 std::optional<ProcessStat> stat_of(long pid) {
@@ -44,8 +45,9 @@ std::optional<ProcessStat> stat_of(long pid) {
   std::istringstream fields(stat.substr(name_end + 1));
   std::string state;
   long parent = 0;
-  if (!(fields >> state >> parent)) return std::nullopt;
-  return ProcessStat{state.front(), static_cast<pid_t>(parent)};
+  long group = 0;
+  if (!(fields >> state >> parent >> group)) return std::nullopt;
+  return ProcessStat{state.front(), static_cast<pid_t>(parent), static_cast<pid_t>(group)};
 }
 
 // The "pos:" line of /proc/PID/fdinfo/FD.
@@ -124,6 +126,14 @@ bool any_reading_standard_input(pid_t root) {
   for (const pid_t pid : process_tree(root)) {
     const std::string call = read_proc_file("/proc/" + std::to_string(pid) + "/syscall");
     if (call.rfind(reading_descriptor_0, 0) == 0) return true;
+  }
+  return false;
+}
+
+bool any_alive_in_group(pid_t group) {
+  for (const long pid : numeric_entries("/proc")) {
+    const auto stat = stat_of(pid);
+    if (stat && stat->group == group && stat->state != 'Z' && stat->state != 'X') return true;
   }
   return false;
 }

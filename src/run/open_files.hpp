@@ -30,6 +30,11 @@ std::optional<std::uint64_t> read_position_in_tree(pid_t root, const std::string
 // job control, such as SIGTTIN for reading a terminal it does not hold).
 bool any_stopped(pid_t root);
 
+// True when a process of the process group `group` has not ended: one that
+// ended and waits to be reaped (a zombie) counts as ended, as no signal can
+// end it again and only its parent can take it away.
+bool any_alive_in_group(pid_t group);
+
 // True when a process of the tree under `root` is blocked reading its
 // standard input (descriptor 0), as /proc/PID/syscall shows it: the
 // generated program waiting at its "Press any key" prompt.

@@ -73,6 +73,21 @@ struct CommandEnd {
   int interrupted_by = 0;
   // True when the watcher asked for the command to be stopped.
   bool stopped = false;
+  // True when the command's standard error said "No space left on device".
+  bool disk_full = false;
+};
+
+// What a name is on the file system.
+enum class FileKind {
+  none,  // nothing of that name
+  regular,
+  directory,
+  fifo,
+  socket,
+  character_device,
+  block_device,
+  symbolic_link,  // only when links are not followed
+  other,
 };
 
 // Called a few times a second while a command runs, with the process group
@@ -120,6 +135,33 @@ class Platform {
     (void)wait;
     error = ENOSYS;
     return nullptr;
+  }
+
+  // A lock through the lock file `path`: shared with other shared holders,
+  // or exclusive. With `wait` true, waits for it; with `wait` false, returns
+  // null at once with `error` EWOULDBLOCK while another process holds it in
+  // the way. The lock file is created where it is missing (not through a
+  // symbolic link) and removed by the last holder to let go; null with the
+  // error number when it cannot be created.
+  virtual std::unique_ptr<FileLock> lock_data_file(const std::string& path, bool shared, bool wait,
+                                                   int& error) {
+    (void)path;
+    (void)shared;
+    (void)wait;
+    error = ENOSYS;
+    return nullptr;
+  }
+
+  // What `path` names, the symbolic links it is followed or not. Opens
+  // nothing, so that a FIFO or a device is told without being opened.
+  virtual FileKind file_kind(const std::string& path, bool follow_links) {
+    (void)follow_links;
+    return file_exists(path) ? FileKind::regular : FileKind::none;
+  }
+  // Writes the entry of `path` in its directory to disk (after a rename).
+  virtual int sync_directory_of(const std::string& path) {
+    (void)path;
+    return 0;
   }
 
   // Whole files. Each returns 0 or the system's error number.

@@ -200,6 +200,15 @@ struct Run {
 
   // Held from before the source is written until the run ends.
   std::unique_ptr<FileLock> source_lock;
+
+  // Every path a copylib of this run was found under, in the order found.
+  std::vector<std::string> copylib_paths_found;
+  // The data files' names as the runtime will open them, mapped as it maps
+  // them (guard/run_files); empty when the run names none.
+  std::string text_file_path;
+  std::string indexed_file_path;
+  // Held from before the indexed file is kept until it is settled.
+  std::unique_ptr<FileLock> indexed_file_lock;
 };
 
 // True when `os_name` is exactly LINUX: then "\" becomes "/" in copylib

@@ -3,14 +3,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -107,6 +111,28 @@ class SystemFileLock final : public FileLock {
 bool same_file(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+
+// A lock through a lock file that exists only while it is held: the last
+// holder removes it, while it holds the lock alone, so that a run that
+// opened it and waits finds it gone and locks a new one.
+class SystemDataLock final : public FileLock {
+ public:
+  SystemDataLock(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
+  ~SystemDataLock() override {
+    struct stat held {};
+    struct stat named {};
+    if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor_, &held) == 0 &&
+        ::lstat(path_.c_str(), &named) == 0 && same_file(held, named)) {
+      ::unlink(path_.c_str());
+    }
+    ::close(descriptor_);
+  }
+
+ private:
+  int descriptor_;
+  std::string path_;
+};
 
 class SystemFollowedFile final : public FollowedFile {
  public:
@@ -279,8 +305,77 @@ double seconds_now() {
 
 // How often the watcher is called, and how long a command that was asked
 // to end may take before it is killed.
-constexpr long watch_interval_nanoseconds = 150'000'000;
+constexpr double watch_interval_seconds = 0.15;
 constexpr double grace_seconds = 5.0;
+// How long the processes left of a command are waited for once killed.
+constexpr double last_wait_seconds = 2.0;
+
+// Passes the command's standard error on to this run's, as it comes, and
+// notes whether it said that the disk is full.
+class ErrorRelay {
+ public:
+  explicit ErrorRelay(int descriptor) : descriptor_(descriptor) {
+    if (descriptor_ >= 0) ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
+  }
+
+  // -1 once the command's side is closed.
+  int descriptor() const { return descriptor_; }
+  bool disk_full() const { return disk_full_; }
+
+  // Passes on what has come, without waiting for more.
+  void pass_on() {
+    while (descriptor_ >= 0) {
+      const ssize_t count = ::read(descriptor_, buffer_.data(), buffer_.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0 && errno == EAGAIN) return;
+      if (count <= 0) {
+        descriptor_ = -1;  // closed by the caller of run_command
+        return;
+      }
+      for (ssize_t written = 0; written < count;) {
+        const ssize_t step = ::write(STDERR_FILENO, buffer_.data() + written, count - written);
+        if (step < 0 && errno == EINTR) continue;
+        if (step <= 0) break;
+        written += step;
+      }
+      if (!disk_full_) {
+        // The phrase may be split between two reads.
+        tail_.append(buffer_.data(), static_cast<std::size_t>(count));
+        disk_full_ = tail_.find(disk_full_phrase) != std::string::npos;
+        if (tail_.size() > disk_full_phrase.size()) {
+          tail_.erase(0, tail_.size() - disk_full_phrase.size());
+        }
+      }
+    }
+  }
+
+ private:
+  static constexpr std::string_view disk_full_phrase = "No space left on device";
+  int descriptor_;
+  bool disk_full_ = false;
+  std::string tail_;
+  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+};
+
+// A process of this run in the command's process group `group`, which ends
+// with the number of the first SIGINT or SIGHUP the group gets; any other
+// signal to the group ends it without a word, and so does this run's end.
+pid_t start_sentinel(pid_t group) {
+  const pid_t parent = ::getpid();
+  const pid_t sentinel = ::fork();
+  if (sentinel != 0) return sentinel;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent || ::setpgid(0, group) != 0) ::_exit(0);
+  sigset_t taken;
+  sigemptyset(&taken);
+  sigaddset(&taken, SIGINT);
+  sigaddset(&taken, SIGHUP);
+  ::sigprocmask(SIG_SETMASK, &taken, nullptr);
+  int signal = 0;
+  while (::sigwait(&taken, &signal) != 0) {
+  }
+  ::_exit(signal);
+}
 
 }  // namespace
 
@@ -310,11 +405,14 @@ void SystemPlatform::write_error(std::string_view bytes) {
 void SystemPlatform::flush_output() { std::fflush(stdout); }
 
 std::unique_ptr<InputFile> SystemPlatform::open_input(const std::string& path, int& error) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO with no writer does not hold the
+  // run at its open (it then reads as empty); reads wait as usual.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     error = errno;
     return nullptr;
   }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
     error = S_ISDIR(status.st_mode) ? EISDIR : errno;
@@ -325,11 +423,14 @@ std::unique_ptr<InputFile> SystemPlatform::open_input(const std::string& path, i
 }
 
 std::unique_ptr<OutputFile> SystemPlatform::open_output(const std::string& path, int& error) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A FIFO with no reader fails the open (ENXIO) rather than hold the run.
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     error = errno;
     return nullptr;
   }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<SystemOutputFile>(descriptor);
 }
 
@@ -365,7 +466,8 @@ bool SystemPlatform::is_on_path(const std::string& name) {
 std::unique_ptr<FileLock> SystemPlatform::lock_file(const std::string& path, bool wait,
                                                     int& error) {
   for (;;) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Without waiting at the open: a FIFO of that name must not hold the run.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       error = errno;
       return nullptr;
@@ -388,6 +490,70 @@ std::unique_ptr<FileLock> SystemPlatform::lock_file(const std::string& path, boo
     }
     ::close(descriptor);
   }
+}
+
+std::unique_ptr<FileLock> SystemPlatform::lock_data_file(const std::string& path, bool shared,
+                                                         bool wait, int& error) {
+  for (;;) {
+    const int descriptor =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      error = errno;
+      return nullptr;
+    }
+    struct stat held {};
+    if (::fstat(descriptor, &held) != 0 || !S_ISREG(held.st_mode)) {
+      error = S_ISREG(held.st_mode) ? errno : EINVAL;
+      ::close(descriptor);
+      return nullptr;
+    }
+    int result = 0;
+    while ((result = ::flock(descriptor, (shared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB))) !=
+               0 &&
+           errno == EINTR) {
+    }
+    if (result != 0) {
+      error = errno;
+      ::close(descriptor);
+      return nullptr;
+    }
+    // Removed or replaced by its last holder while this process waited: the
+    // lock is taken again on the file the name names now.
+    struct stat named {};
+    if (::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        same_file(held, named)) {
+      return std::make_unique<SystemDataLock>(descriptor, path);
+    }
+    ::close(descriptor);
+  }
+}
+
+FileKind SystemPlatform::file_kind(const std::string& path, bool follow_links) {
+  struct stat status {};
+  if ((follow_links ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) != 0) {
+    // A link whose target is missing names no file yet.
+    return FileKind::none;
+  }
+  if (S_ISREG(status.st_mode)) return FileKind::regular;
+  if (S_ISDIR(status.st_mode)) return FileKind::directory;
+  if (S_ISFIFO(status.st_mode)) return FileKind::fifo;
+  if (S_ISSOCK(status.st_mode)) return FileKind::socket;
+  if (S_ISCHR(status.st_mode)) return FileKind::character_device;
+  if (S_ISBLK(status.st_mode)) return FileKind::block_device;
+  if (S_ISLNK(status.st_mode)) return FileKind::symbolic_link;
+  return FileKind::other;
+}
+
+int SystemPlatform::sync_directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  const int error = ::fsync(descriptor) == 0 ? 0 : errno;
+  ::close(descriptor);
+  // A file system that cannot sync a directory has nothing more to write.
+  return error == EINVAL || error == EROFS ? 0 : error;
 }
 
 bool SystemPlatform::file_exists(const std::string& path) {
@@ -418,14 +584,16 @@ int SystemPlatform::rename_file(const std::string& from, const std::string& to) 
 }
 
 int SystemPlatform::copy_file(const std::string& from, const std::string& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (source < 0) return errno;
   struct stat status {};
-  if (::fstat(source, &status) != 0) {
-    const int error = errno;
+  if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
+    // Only a regular file is copied: a FIFO or a device has no bytes to keep.
+    const int error = S_ISREG(status.st_mode) ? errno : EINVAL;
     ::close(source);
     return error;
   }
+  ::fcntl(source, F_SETFL, ::fcntl(source, F_GETFL) & ~O_NONBLOCK);
   const mode_t permissions = status.st_mode & 07777;
   const int copy = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
   if (copy < 0) {
@@ -517,12 +685,21 @@ void SystemPlatform::hold_interrupts() {
 void SystemPlatform::release_interrupts() {
   if (!interrupts_held_) return;
   interrupts_held_ = false;
+  // An interrupt that ended a command ends this run by the same signal, as
+  // it would have ended a command of the caller's own: one from the terminal
+  // goes to this run's process group, where the terminal would have sent it
+  // had the command not had the terminal (a calling script stops then).
+  if (interrupt_to_pass_on_ != 0) {
+    ::kill(interrupt_from_terminal_ ? 0 : ::getpid(), interrupt_to_pass_on_);
+    interrupt_to_pass_on_ = 0;
+  }
   ::sigprocmask(SIG_SETMASK, &mask_before_hold_, nullptr);
 }
 
 CommandEnd SystemPlatform::run_command(const std::string& command, const CommandWatcher& watcher) {
-  // The interrupts and the child's end are taken one at a time by
-  // sigtimedwait, never by a handler.
+  interrupt_from_terminal_ = false;
+  // The interrupts and the child's end are taken one at a time through a
+  // signal descriptor, never by a handler.
   sigset_t waited = interrupt_signals();
   sigaddset(&waited, SIGCHLD);
   sigset_t mask_before{};
@@ -534,10 +711,11 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
   child_default.sa_handler = SIG_DFL;
   sigemptyset(&child_default.sa_mask);
   ::sigaction(SIGCHLD, &child_default, &child_before);
-  auto restore = [&] {
-    ::sigaction(SIGCHLD, &child_before, nullptr);
-    ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
-  };
+  const int signals = ::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC);
+  // The command's standard error comes through this run, which passes it on
+  // as it comes and reads it for what the run must tell (a full disk).
+  int error_pipe[2] = {-1, -1};
+  if (::pipe2(error_pipe, O_CLOEXEC) != 0) error_pipe[0] = error_pipe[1] = -1;
 
   char shell[] = "/bin/sh";
   char dash_c[] = "-c";
@@ -551,17 +729,39 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
   if (child == 0) {
     ::setpgid(0, 0);
     if (terminal >= 0) give_terminal(terminal, ::getpid());
+    if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
     ::sigaction(SIGCHLD, &child_before, nullptr);
     ::sigprocmask(SIG_SETMASK, &command_mask, nullptr);
     ::execve(shell, arguments, environ);
     ::_exit(127);
   }
+  if (error_pipe[1] >= 0) ::close(error_pipe[1]);
+  auto restore = [&] {
+    if (error_pipe[0] >= 0) ::close(error_pipe[0]);
+    if (signals >= 0) ::close(signals);
+    ::sigaction(SIGCHLD, &child_before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  };
   if (child < 0) {
     restore();
     return CommandEnd{.exit_status = 127};
   }
   ::setpgid(child, child);
   if (terminal >= 0) give_terminal(terminal, child);
+  // This run ignores a broken standard error while it passes the command's
+  // on, rather than end before the indexed file is settled.
+  struct sigaction pipe_ignored {};
+  struct sigaction pipe_before {};
+  pipe_ignored.sa_handler = SIG_IGN;
+  sigemptyset(&pipe_ignored.sa_mask);
+  ::sigaction(SIGPIPE, &pipe_ignored, &pipe_before);
+  ErrorRelay relay(error_pipe[0]);
+  // The terminal's interrupt goes to the command's group, not to this run:
+  // a sentinel in that group takes it and ends, so that this run learns of
+  // it even when the command's own handler never ends.
+  const int tty = terminal >= 0 ? terminal : session_terminal();
+  const pid_t sentinel = tty >= 0 ? start_sentinel(child) : -1;
+  bool sentinel_reaped = sentinel < 0;
 
   CommandEnd end;
   double asked_to_end_at = 0;
@@ -574,7 +774,6 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
   // A run in the background of its terminal (started with &, or sent there
   // with bg) keeps it from the command; the command is given it once the run
   // is in the foreground again.
-  const int tty = terminal >= 0 ? terminal : session_terminal();
   bool command_has_terminal = terminal >= 0;
   auto give_terminal_if_foreground = [&] {
     command_has_terminal = tty >= 0 && ::tcgetpgrp(tty) == ::getpgrp();
@@ -590,6 +789,7 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
   };
   int status = 0;
   bool waited_for = false;
+  double next_look = seconds_now() + watch_interval_seconds;
   for (;;) {
     const pid_t reaped = ::waitpid(child, &status, WNOHANG | WUNTRACED);
     if (reaped == child && WIFSTOPPED(status)) {
@@ -613,6 +813,18 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
       break;
     }
     if (reaped < 0 && errno != EINTR) break;
+    int sentinel_status = 0;
+    if (!sentinel_reaped && ::waitpid(sentinel, &sentinel_status, WNOHANG) == sentinel) {
+      sentinel_reaped = true;
+      const int seen = WIFEXITED(sentinel_status) ? WEXITSTATUS(sentinel_status) : 0;
+      // The terminal's interrupt, which the command has had too; not one
+      // this run passed on, nor the sentinel's end by a stop.
+      if ((seen == SIGINT || seen == SIGHUP) && end.interrupted_by == 0 && !end.stopped) {
+        end.interrupted_by = seen;
+        interrupt_from_terminal_ = true;
+        if (asked_to_end_at == 0) asked_to_end_at = seconds_now();
+      }
+    }
     if (!command_has_terminal && tty >= 0) {
       if (::tcgetpgrp(tty) == ::getpgrp()) {
         give_terminal_if_foreground();
@@ -621,13 +833,27 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
       }
     }
 
-    const timespec tick{0, watch_interval_nanoseconds};
-    siginfo_t information{};
-    const int signal = ::sigtimedwait(&waited, &information, &tick);
+    const double wait_for = std::max(0.0, next_look - seconds_now());
+    pollfd watched[2] = {{signals, POLLIN, 0}, {relay.descriptor(), POLLIN, 0}};
+    const int ready =
+        ::poll(watched, relay.descriptor() >= 0 ? 2 : 1, static_cast<int>(wait_for * 1000) + 1);
+    if (ready > 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) relay.pass_on();
+    int signal = 0;
+    signalfd_siginfo information{};
+    if (signals < 0) {
+      // Without a signal descriptor the signals are taken as they wait.
+      const timespec no_wait{0, 0};
+      signal = ::sigtimedwait(&waited, nullptr, &no_wait);
+    } else if (ready > 0 && (watched[0].revents & POLLIN) != 0 &&
+               ::read(signals, &information, sizeof information) == sizeof information) {
+      signal = static_cast<int>(information.ssi_signo);
+    }
     if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
       if (end.interrupted_by == 0) end.interrupted_by = signal;
       end_group(signal);
-    } else if (signal < 0 && errno == EAGAIN) {
+    }
+    if (seconds_now() >= next_look) {
+      next_look = seconds_now() + watch_interval_seconds;
       if (watcher && !end.stopped && end.interrupted_by == 0 && watcher(child)) {
         end.stopped = true;
         end_group(SIGTERM);
@@ -638,15 +864,26 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
       }
     }
   }
+  if (!sentinel_reaped) {
+    ::kill(sentinel, SIGKILL);
+    int sentinel_status = 0;
+    while (::waitpid(sentinel, &sentinel_status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  relay.pass_on();
   // A shell that ended before the processes under it (ended by a signal of
   // its own) leaves them running in its group, still at work on the data
-  // files: they are ended too, and waited for, before this run goes on.
-  if (::kill(-child, 0) == 0) {
+  // files: they are ended too, and waited for, before this run goes on. One
+  // that has ended but is not reaped (its parent gone, under a first process
+  // that reaps nothing) has ended all the same; and the wait has a deadline
+  // of its own, whatever the system does.
+  if (any_alive_in_group(child)) {
     ::kill(-child, SIGTERM);
     ::kill(-child, SIGCONT);
     const double asked_at = seconds_now();
     bool killed_rest = false;
-    while (::kill(-child, 0) == 0) {
+    while (any_alive_in_group(child) &&
+           seconds_now() - asked_at < grace_seconds + last_wait_seconds) {
       // Those whose parents ended are ours to reap where this run is the
       // system's first process or a subreaper (in a container, say).
       while (::waitpid(-child, nullptr, WNOHANG) > 0) {
@@ -655,12 +892,17 @@ CommandEnd SystemPlatform::run_command(const std::string& command, const Command
         ::kill(-child, SIGKILL);
         killed_rest = true;
       }
+      relay.pass_on();
       const timespec pause{0, 20'000'000};
       ::nanosleep(&pause, nullptr);
     }
   }
+  relay.pass_on();
+  end.disk_full = relay.disk_full();
   if (command_has_terminal) give_terminal(tty, ::getpgrp());
+  ::sigaction(SIGPIPE, &pipe_before, nullptr);
   restore();
+  if (end.interrupted_by != 0) interrupt_to_pass_on_ = end.interrupted_by;
   // The command's end was not seen: it may have failed, and counts as failed.
   if (!waited_for) {
     end.exit_status = 255;

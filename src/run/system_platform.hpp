@@ -21,6 +21,10 @@ class SystemPlatform final : public Platform {
   bool is_same_file(const std::string& first, const std::string& second) override;
   bool is_on_path(const std::string& name) override;
   std::unique_ptr<FileLock> lock_file(const std::string& path, bool wait, int& error) override;
+  std::unique_ptr<FileLock> lock_data_file(const std::string& path, bool shared, bool wait,
+                                           int& error) override;
+  FileKind file_kind(const std::string& path, bool follow_links) override;
+  int sync_directory_of(const std::string& path) override;
   bool file_exists(const std::string& path) override;
   std::string file_behind_links(const std::string& path) override;
   int rename_file(const std::string& from, const std::string& to) override;
@@ -50,6 +54,10 @@ class SystemPlatform final : public Platform {
 
  private:
   bool interrupts_held_ = false;
+  // The interrupt that ended the last command, passed on to this run when
+  // the interrupts are released; from the terminal, to its process group.
+  int interrupt_to_pass_on_ = 0;
+  bool interrupt_from_terminal_ = false;
   // The signal mask from before hold_interrupts(): the one commands start with.
   sigset_t mask_before_hold_{};
 };

@@ -1,0 +1,143 @@
+#include "guard/run_files.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "guard/file_mapping.hpp"
+#include "guard/kept_files.hpp"
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+struct RunFile {
+  std::string what;  // as the message names it
+  std::string path;
+};
+
+std::string field_text(const Field80& field) {
+  return std::string(without_trailing_spaces(field.view()));
+}
+
+// One file under both names: the same file on disk, or, where one does not
+// exist yet, the same path once "." and ".." are taken out.
+bool names_one_file(Run& run, const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return false;
+  if (run.platform.is_same_file(first, second)) return true;
+  std::error_code error;
+  const auto normal = [&error](const std::string& path) {
+    return std::filesystem::absolute(path, error).lexically_normal();
+  };
+  return normal(first) == normal(second);
+}
+
+std::string kind_name(FileKind kind) {
+  switch (kind) {
+    case FileKind::directory:
+      return "a directory";
+    case FileKind::fifo:
+      return "a FIFO";
+    case FileKind::socket:
+      return "a socket";
+    case FileKind::character_device:
+      return "a character device";
+    case FileKind::block_device:
+      return "a block device";
+    default:
+      return "not a regular file";
+  }
+}
+
+// The name the runtime opens for `given`; the given name where the mapping
+// cannot be told, after `refusal` is set.
+std::string mapped_or_given(Run& run, const std::string& given, std::string& refusal) {
+  if (given.empty()) return given;
+  MappedName mapped = runtime_file_name(run.platform, given);
+  refusal = mapped.refusal;
+  return mapped.refusal.empty() ? mapped.path : given;
+}
+
+// The files of the run that no output may be.
+std::vector<RunFile> files_of_the_run(Run& run) {
+  std::vector<RunFile> files;
+  const std::string text_given = field_text(run.arg_seq_path);
+  const std::string indexed_given = field_text(run.arg_isam_path);
+  files.push_back({"the text file", text_given});
+  files.push_back({"the text file", run.text_file_path});
+  files.push_back({"the indexed file", indexed_given});
+  if (!indexed_given.empty()) {
+    for (const std::string& path : indexed_file_paths(run)) {
+      files.push_back({"the indexed file", path});
+    }
+  }
+  files.push_back({"the record layout copylib", field_text(run.arg_record_copylib)});
+  for (const std::string& path : run.copylib_paths_found)
+    files.push_back({"a copylib of this run", path});
+  return files;
+}
+
+void refuse_output_over(Run& run, const std::string& output, const std::string& shown) {
+  for (const RunFile& file : files_of_the_run(run)) {
+    if (!names_one_file(run, output, file.path)) continue;
+    error_stop(run, {"Error: output file is " + file.what + "! " + shown});
+  }
+}
+
+void refuse_output_into_a_stream(Run& run, const std::string& output) {
+  const FileKind kind = run.platform.file_kind(output, true);
+  if (kind != FileKind::fifo && kind != FileKind::socket) return;
+  error_stop(run, {"Error: output file is " + kind_name(kind) + ", not a regular file! " + output});
+}
+
+}  // namespace
+
+void check_run_files(Run& run) {
+  const bool runs_command = is_blank(run.arg_output_name.view());
+  std::string text_refusal;
+  std::string indexed_refusal;
+  run.text_file_path = mapped_or_given(run, field_text(run.arg_seq_path), text_refusal);
+  const std::string indexed_given = field_text(run.arg_isam_path);
+  run.indexed_file_path = mapped_or_given(run, indexed_given, indexed_refusal);
+
+  if (runs_command && !indexed_refusal.empty()) {
+    error_stop(run, {"Error: cannot tell which file the runtime opens as the indexed file! " +
+                         indexed_given,
+                     "(" + indexed_refusal + ")"});
+  }
+
+  // The generated source, and what the compiler writes beside it; a FIFO
+  // or a socket would take the source away, or hold the run or the compiler.
+  const std::string source = field_text(run.cobol_file_name);
+  refuse_output_over(run, source, std::string(run.cobol_file_name.view()));
+  refuse_output_into_a_stream(run, source);
+  if (runs_command) {
+    for (const std::string_view written :
+         {std::string_view(source), generated_listing, generated_program}) {
+      const std::string name(written);
+      refuse_output_into_a_stream(run, name);
+      if (run.platform.file_kind(name, false) == FileKind::symbolic_link) {
+        error_stop(run, {"Error: " + name +
+                         " is a symbolic link, which the compiler would write through! Remove "
+                         "it, then run again"});
+      }
+      if (written != source) refuse_output_over(run, name, name);
+    }
+  }
+  if (!runs_command || indexed_given.empty()) return;
+
+  // Each file of the indexed file, behind its links, is a regular file or
+  // none: nothing else is opened, kept or put back.
+  for (const std::string& name : indexed_file_paths(run)) {
+    const FileKind kind = run.platform.file_kind(name, true);
+    if (kind == FileKind::none || kind == FileKind::regular) continue;
+    error_stop(run,
+               {"Error: indexed file is " + kind_name(kind) + ", not a regular file! " + name});
+  }
+  if (run.indexed_file_path != indexed_given) {
+    report(run, "the runtime opens the indexed file " + indexed_given + " as " +
+                    run.indexed_file_path + "; that file is the one used");
+  }
+}
+
+}  // namespace kestril
