@@ -102,7 +102,7 @@ TEST(Usage, TextNamesWhatTheRunReadsWritesAndReturns) {
   for (const int status :
        {file_error_status, dump_count_status, dump_stopped_status, kept_files_status,
         record_not_text_status, text_file_refused_status, load_check_status,
-        file_check_refusal_status, check_failed_status}) {
+        file_check_refusal_status, check_failed_status, disk_full_status}) {
     EXPECT_NE(usage.find("\n  " + std::to_string(status) + " "), std::string::npos) << status;
   }
   EXPECT_NE(usage.find(kept_suffix), std::string::npos);

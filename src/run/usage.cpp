@@ -109,6 +109,8 @@ Exit status:
         short of entries, or the layout's record or key length is not the
         file's
   47    CHECK: a check failed
+  48    LOAD or APPEND: the command ended with status 0 on a full disk ("No
+        space left on device"): the file was put back
   50    --format=csv or jsonl LOAD or APPEND: a bad value; nothing loaded
   51    --format=csv or jsonl DUMP: a record whose number bytes are no number
   52    --format=csv or jsonl: the display file or the text file could not be
