@@ -185,6 +185,49 @@ TEST(BinaryRecords, TextLineWithACarriageReturnInsideIsRefusedWithTheFileUnchang
   }
 }
 
+// Text files whose records the checks cannot hold before the run are
+// refused with the indexed file unchanged: a NUL before a letter, which
+// COB_LS_NULLS never writes, so that the runtime would drop it; and a pipe,
+// text or fixed, which cannot be read ahead of the program.
+TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::map<std::string, std::string> environment;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a NUL that COB_LS_NULLS never writes",
+       {"LOAD", "nul.txt", "stock.dat"},
+       {{"COB_LS_NULLS", "TRUE"}},
+       "kestril: LOAD not run: nul.txt line 2 holds a NUL byte (x\"00\") at byte offset 16 "
+       "before a byte that COB_LS_NULLS never escapes"},
+      {"a text file that is a pipe",
+       {"APPEND", "pipe.txt", "stock.dat"},
+       {},
+       "kestril: APPEND not run: pipe.txt is a pipe, not a regular file"},
+      {"a fixed file that is a pipe",
+       {"--format=fixed", "LOAD", "pipe.txt", "stock.dat"},
+       {},
+       "kestril: LOAD not run: pipe.txt is a pipe, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const Shop shop;
+    const std::string before = shop.indexed_files();
+    shop.dir.write("nul.txt", std::string("\x01\x02", 2) + "ITEM 258\n" +
+                                  std::string("\x01\x03", 2) + "ITE" + std::string(1, '\0') +
+                                  "M 259\n");
+    ASSERT_EQ(run_shell(shop.dir.path(), "mkfifo pipe.txt").exit_status, 0);
+    const Outcome outcome = shop.kestril(c.words, c.environment);
+    EXPECT_EQ(outcome.exit_status, 44) << c.name << outcome.err;
+    const std::vector<std::string> lines = reports(outcome);
+    ASSERT_EQ(lines.size(), 1u) << c.name << outcome.err;
+    EXPECT_TRUE(lines[0].starts_with(c.refusal)) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("nothing was run, and stock.dat was not touched")) << lines[0];
+    EXPECT_EQ(shop.indexed_files(), before) << c.name;
+  }
+}
+
 TEST(BinaryRecords, FixedAppendAddsItsRecords) {
   const Shop shop;
   ASSERT_EQ(shop.kestril({"--format=fixed", "DUMP", "stock.dat", "all.bin"}).exit_status, 0);

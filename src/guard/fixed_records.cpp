@@ -100,6 +100,7 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
   const std::int64_t length = lengths->longest;
   if (equals(run.arg_run_mode.view(), "DUMP") || is_blank(run.arg_seq_path.view())) return length;
   const std::string text_path = path_of(run.arg_seq_path);
+  refuse_piped_text_file(run, text_path);
   const auto size = run.platform.file_size(text_path);
   if (!size) return length;  // missing, or no regular file: the runtime says so
   const auto bytes = static_cast<std::int64_t>(*size);

@@ -1,21 +1,10 @@
 #include "guard/text_record_count.hpp"
 
-#include <cctype>
 #include <vector>
 
+#include "guard/text_records.hpp"
+
 namespace kestril {
-namespace {
-
-// The runtime's reading of a yes-or-no setting such as COB_LS_NULLS.
-bool is_yes(const std::optional<std::string>& value) {
-  if (!value || value->empty()) return false;
-  std::string word;
-  for (const char c : *value)
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word == "Y" || word == "YES" || word == "TRUE" || word == "ON" || word == "1";
-}
-
-}  // namespace
 
 void TextRecordCounter::take(std::string_view bytes) {
   for (const char byte : bytes) {
@@ -62,7 +51,7 @@ std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& 
   int error = 0;
   auto input = run.platform.open_input(path, error);
   if (!input) return std::nullopt;
-  TextRecordCounter counter(record_length, is_yes(run.platform.get_environment("COB_LS_NULLS")));
+  TextRecordCounter counter(record_length, runtime_escapes_with_nul(run));
   std::vector<char> buffer(1 << 20);
   long count = 0;
   while ((count = input->read(buffer)) > 0) {

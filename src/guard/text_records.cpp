@@ -126,6 +126,10 @@ void CarriageReturnScan::scan(std::string_view bytes) {
     }
     if (escaped) {
       escaped = false;
+      if (static_cast<unsigned char>(byte) >= 0x20) {
+        found = LoneCarriageReturn{line, offset + static_cast<std::int64_t>(at) - 1, true};
+        return;
+      }
       continue;
     }
     if (byte == '\n') {
@@ -145,10 +149,25 @@ void CarriageReturnScan::finish() {
   held.reset();
 }
 
+void refuse_piped_text_file(Run& run, const std::string& text_path) {
+  const FileKind kind = run.platform.file_kind(text_path, true);
+  if (kind != FileKind::fifo && kind != FileKind::socket) return;
+  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  report_stop(run,
+              mode + " not run: " + text_path + " is a " +
+                  (kind == FileKind::fifo ? "pipe" : "socket") +
+                  ", not a regular file: its records are checked before the run (a carriage "
+                  "return inside a line, a record cut short), which a pipe cannot be read for "
+                  "twice. Write it to a file first and load that; nothing was run, and " +
+                  path_of(run.arg_isam_path) + " was not touched",
+              text_file_refused_status);
+}
+
 void refuse_lone_carriage_returns(Run& run) {
   if (is_blank(run.arg_seq_path.view())) return;
   const std::string text_path = path_of(run.arg_seq_path);
-  // A pipe or a device would lose what is read ahead of the program.
+  refuse_piped_text_file(run, text_path);
+  // A device would lose what is read ahead of the program.
   if (!run.platform.file_size(text_path)) return;
   int error = 0;
   const auto file = run.platform.open_input(text_path, error);
@@ -166,6 +185,18 @@ void refuse_lone_carriage_returns(Run& run) {
   scan.finish();
   if (!scan.found) return;
   const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  if (scan.found->unescaped_nul) {
+    report_stop(run,
+                mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
+                    " holds a NUL byte (x\"00\") at byte offset " +
+                    std::to_string(scan.found->offset) +
+                    " before a byte that COB_LS_NULLS never escapes: the file was written "
+                    "without COB_LS_NULLS, and the runtime, reading it with the setting, would "
+                    "drop the NUL and shift the rest of the record. Load it without "
+                    "COB_LS_NULLS, as it was written; nothing was run, and " +
+                    path_of(run.arg_isam_path) + " was not touched",
+                text_file_refused_status);
+  }
   report_stop(run,
               mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
                   " holds a carriage return (x\"0D\") at byte offset " +

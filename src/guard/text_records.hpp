@@ -41,11 +41,16 @@ void refuse_records_text_cannot_carry(Run& run);
 struct LoneCarriageReturn {
   std::int64_t line = 0;    // the line it stands on, from 1
   std::int64_t offset = 0;  // its offset in the file, from 0
+  // Not a carriage return but a NUL byte before a byte of x"20" or more,
+  // which the runtime never writes under COB_LS_NULLS: the file was written
+  // without it, and reading it so would drop the NUL.
+  bool unescaped_nul = false;
 };
 
 // Finds the first carriage return of a file, given block by block, that is
 // not followed by the line feed of a CR LF line end and is not escaped (with
-// `nul_escapes`, a byte after a NUL is data). An escape or a carriage return
+// `nul_escapes`, a byte after a NUL is data, and a NUL before a byte of x"20"
+// or more is found too, as the runtime would drop it). An escape or a carriage return
 // at the end of one block, and the counts, carry over to the next.
 struct CarriageReturnScan {
   bool nul_escapes = false;
@@ -59,6 +64,12 @@ struct CarriageReturnScan {
   // At the end of the file: a carriage return held there ends no line.
   void finish();
 };
+
+// Before a LOAD or APPEND of text or fixed records: a text file that is a
+// FIFO or a socket is refused with `text_file_refused_status`, since the
+// checks must read it before the run and what they read would be gone for
+// the program.
+void refuse_piped_text_file(Run& run, const std::string& text_path);
 
 // Before a text LOAD or APPEND: a text file with a carriage return inside a
 // line is refused with `text_file_refused_status`, naming the file, the

@@ -18,6 +18,7 @@ TEST(CarriageReturnScan, FindsTheFirstOneThatEndsNoLine) {
     bool nul_escapes;
     std::optional<std::int64_t> line;  // empty: none found
     std::int64_t offset = 0;
+    bool unescaped_nul = false;
   };
   using namespace std::string_literals;
   const Case cases[] = {
@@ -32,6 +33,12 @@ TEST(CarriageReturnScan, FindsTheFirstOneThatEndsNoLine) {
       {"a NUL without COB_LS_NULLS is data", {"a\0\rb\n"s}, false, 1, 2},
       {"an escaped NUL escapes nothing", {"a\0\0\rb\n"s}, true, 1, 3},
       {"an escaped line feed ends no line", {"a\0\nb\rc\n"s}, true, 1, 4},
+      // Under COB_LS_NULLS the runtime writes a NUL only before a byte below
+      // x"20": one before a letter comes from a file written without it.
+      {"a NUL before a letter under COB_LS_NULLS", {"ab\ncd\0e\n"s}, true, 2, 5, true},
+      {"a NUL before a letter across two blocks", {"ab\0"s, "e\n"}, true, 1, 2, true},
+      {"a NUL before a letter without COB_LS_NULLS is data", {"ab\0e\n"s}, false,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     CarriageReturnScan scan;
@@ -42,6 +49,7 @@ TEST(CarriageReturnScan, FindsTheFirstOneThatEndsNoLine) {
     if (!c.line) continue;
     EXPECT_EQ(scan.found->line, *c.line) << c.name;
     EXPECT_EQ(scan.found->offset, c.offset) << c.name;
+    EXPECT_EQ(scan.found->unescaped_nul, c.unescaped_nul) << c.name;
   }
 }
 
