@@ -154,15 +154,14 @@ const CopylibJob copylib_jobs[] = {
     // program name in columns 73-80: only columns 8-72 may reach the source,
     // else the compile fails.
     {.name = "LayoutWithSequenceNumbersIsReducedToItsProgramText",
-     .layout =
-         "000100*  CUSTOMER MASTER RECORD                                          CUSTREC\n"
-         "000200 01  CUSTOMER-RECORD.                                              CUSTREC\n"
-         "000300     05  CUST-ID             PIC X(6).                             CUSTREC\n"
-         "000400*    NAME AS PRINTED ON STATEMENTS                                 CUSTREC\n"
-         "000500     05  CUST-NAME           PIC X(30).                            CUSTREC\n"
-         "000600     05  CUST-CITY           PIC X(20).                            CUSTREC\n"
-         "000700     05  CUST-BALANCE        PIC 9(7)V99.                          CUSTREC\n"
-         "000800     05  FILLER              PIC X(15).                            CUSTREC\n",
+     .layout = "000100*  CUSTOMER MASTER RECORD                                          CUSTREC\n"
+               "000200 01  CUSTOMER-RECORD.                                              CUSTREC\n"
+               "000300     05  CUST-ID             PIC X(6).                             CUSTREC\n"
+               "000400*    NAME AS PRINTED ON STATEMENTS                                 CUSTREC\n"
+               "000500     05  CUST-NAME           PIC X(30).                            CUSTREC\n"
+               "000600     05  CUST-CITY           PIC X(20).                            CUSTREC\n"
+               "000700     05  CUST-BALANCE        PIC 9(7)V99.                          CUSTREC\n"
+               "000800     05  FILLER              PIC X(15).                            CUSTREC\n",
      .records = {customer("C00002", "BOB JONES", "OSLO", "000000200"),
                  customer("C00001", "ALICE SMITH", "LONDON", "000000100")},
      .layout_copy = {"       *>  CUSTOMER MASTER RECORD",

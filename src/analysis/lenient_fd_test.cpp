@@ -193,13 +193,16 @@ const FdRefusal fd_refusals[] = {
      .message = "Error: copylib CUSTFD line 1: FD without the file's name"},
     {.name = "Linage",
      .fd = "       FD  CUSTOMER-FILE\n           LINAGE IS 60 LINES.\n",
-     .message = "Error: copylib CUSTFD line 2: FD clause not taken for the generated files: LINAGE"},
+     .message =
+         "Error: copylib CUSTFD line 2: FD clause not taken for the generated files: LINAGE"},
     {.name = "Report",
      .fd = "       FD  CUSTOMER-FILE REPORT IS CUST-LIST.\n",
-     .message = "Error: copylib CUSTFD line 1: FD clause not taken for the generated files: REPORT"},
+     .message =
+         "Error: copylib CUSTFD line 1: FD clause not taken for the generated files: REPORT"},
     {.name = "CodeSetOfTheShopsOwnAlphabet",
      .fd = "       FD  CUSTOMER-FILE\n           CODE-SET IS SHOP-CODES.\n",
-     .message = "Error: copylib CUSTFD line 2: CODE-SET names an alphabet of the shop's own program"},
+     .message =
+         "Error: copylib CUSTFD line 2: CODE-SET names an alphabet of the shop's own program"},
     {.name = "DependingOnWithoutAField",
      .fd = "       FD  CUSTOMER-FILE\n           RECORD VARYING DEPENDING ON.\n",
      .message = "Error: copylib CUSTFD line 2: DEPENDING ON without the field's name"},
@@ -213,9 +216,11 @@ const FdRefusal fd_refusals[] = {
      .fd = "       FD  CUSTOMER-FILE\n" +
            [] {
              std::string clauses;
-             for (int i = 0; i < 40; ++i) clauses += "           VALUE OF FILE-ID IS 'NAME-OF-IT'\n";
+             for (int i = 0; i < 40; ++i)
+               clauses += "           VALUE OF FILE-ID IS 'NAME-OF-IT'\n";
              return clauses;
-           }() + "           .\n",
+           }() +
+           "           .\n",
      .message = "Error: copylib CUSTFD line 41: FD clauses need more than 10 lines in the "
                 "generated FD"},
 };

@@ -25,22 +25,26 @@ using testing::GeneratedFile;
 
 // A lenient run that writes OUT.COB from the record layout `layout`, keyed
 // by ORD-NUMBER; `copied` are further copylibs its COPY statements name.
-struct LayoutRun {
-  FakePlatform platform;
-  int status = -1;
+testing::Job order_job(const std::string& layout, std::map<std::string, std::string> files) {
+  files["ORDSEL"] =
+      "           SELECT ORDER-FILE ASSIGN TO ORDFILE\n"
+      "               ORGANIZATION INDEXED RECORD KEY ORD-NUMBER.\n";
+  files["ORDREC"] = layout;
+  return {.options = {"--lenient"},
+          .seq_path = "o.txt",
+          .isam_path = "o.dat",
+          .select = "ORDSEL",
+          .fd = "NOFD",
+          .record = "ORDREC",
+          .output_name = "OUT.COB",
+          .files = files};
+}
+
+struct LayoutRun : testing::InMemoryRun {
   explicit LayoutRun(const std::string& layout,
-                     const std::map<std::string, std::string>& copied = {}) {
-    platform.files["ORDSEL"] =
-        "           SELECT ORDER-FILE ASSIGN TO ORDFILE\n"
-        "               ORGANIZATION INDEXED RECORD KEY ORD-NUMBER.\n";
-    platform.files["ORDREC"] = layout;
-    for (const auto& [name, content] : copied) platform.files[name] = content;
-    status = run_kestril(
-        platform, {"--lenient", "LOAD", "o.txt", "o.dat", "ORDSEL", "NOFD", "ORDREC", "OUT.COB"});
-  }
-  std::vector<std::string> copy(GeneratedFile file) {
-    return testing::layout_copy(platform.written["OUT.COB"], file);
-  }
+                     const std::map<std::string, std::string>& copied = {})
+      : InMemoryRun(order_job(layout, copied)) {}
+  std::vector<std::string> copy(GeneratedFile file) { return testing::layout_copy(source(), file); }
 };
 
 const std::string head =
@@ -90,7 +94,7 @@ class References : public ::testing::TestWithParam<ReferenceCase> {};
 // Each copy's references name the items of that copy.
 TEST_P(References, NameTheirOwnCopy) {
   LayoutRun run(head + GetParam().entries);
-  ASSERT_EQ(run.status, 0) << run.platform.output;
+  ASSERT_EQ(run.exit_status, 0) << run.platform.output;
   const std::vector<std::string> isam = run.copy(GeneratedFile::isam_file);
   ASSERT_GT(isam.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(isam.begin() + 3, isam.end()), GetParam().isam_copy);
@@ -118,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Lenient, References, ::testing::ValuesIn(reference_case
 TEST(LenientLayout, KeyInACopiedCopylib) {
   LayoutRun run("       01  ORDER-RECORD.\n           COPY ORDKEY.\n",
                 {{"ORDKEY.cpy", "           05  ORD-NUMBER PIC X(8).\n"}});
-  ASSERT_EQ(run.status, 0) << run.platform.output;
+  ASSERT_EQ(run.exit_status, 0) << run.platform.output;
   EXPECT_EQ(run.copy(GeneratedFile::isam_file),
             std::vector<std::string>{"                  COPY ORDKEY."});
 }
@@ -153,7 +157,7 @@ class LayoutRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(LayoutRefusal, WritesNothing) {
   LayoutRun run(GetParam().layout, GetParam().copied);
-  EXPECT_EQ(run.status, 8);
+  EXPECT_EQ(run.exit_status, 8);
   EXPECT_EQ(run.platform.output, testing::banner() + testing::framed({GetParam().message}));
   EXPECT_TRUE(run.platform.written.empty());
 }

@@ -149,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P(Lenient, LenientLayoutCopy, ::testing::ValuesIn(copy_ca
 // A word that no split makes fit is refused by the check, before the source
 // is begun.
 TEST(LenientLayoutCopy, WordTooLongIsRefusedBeforeTheSourceIsBegun) {
-  const Copy copy = copy_of("       >>SOURCE FORMAT FREE\n01 ORDER-RECORD.\n05 ORD-NUMBER PIC X(8).\n"
-                            "05 ORD-" + std::string(70, 'X') + " PIC X.\n");
+  const Copy copy = copy_of(
+      "       >>SOURCE FORMAT FREE\n01 ORDER-RECORD.\n05 ORD-NUMBER PIC X(8).\n"
+      "05 ORD-" +
+      std::string(70, 'X') + " PIC X.\n");
   EXPECT_EQ(copy.stop_status, 8);
   EXPECT_NE(copy.stop_message.find("Error: copylib ORDREC line 4: a word too long for columns "
                                    "12-72: ORD-XXX"),
