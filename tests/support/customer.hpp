@@ -3,8 +3,11 @@
 // the same file with less said, for tests that need one key or one clause.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
+
+#include "support/temp_dir.hpp"
 
 namespace kestril::testing {
 
@@ -82,6 +85,21 @@ inline std::map<std::string, std::string> customer_copylibs(
     const std::string& select = customer_select, const std::string& fd = customer_fd,
     const std::string& layout = customer_layout) {
   return {{"CUSTSEL.cpy", select}, {"CUSTFD.cpy", fd}, {"CUSTREC.cpy", layout}};
+}
+
+// The worked example of examples/ in `dir`: its three copylibs,
+// customers.txt (32 customers) and more-customers.txt.
+inline void write_customer_example(const TempDir& dir) {
+  for (const char* name :
+       {"CUSTSEL.cpy", "CUSTFD.cpy", "CUSTREC.cpy", "customers.txt", "more-customers.txt"}) {
+    dir.write(name,
+              TempDir::read_file(std::filesystem::path(KESTRIL_SOURCE_DIR) / "examples" / name));
+  }
+}
+
+// `files` written into `dir`.
+inline void write_files(const TempDir& dir, const std::map<std::string, std::string>& files) {
+  for (const auto& [name, content] : files) dir.write(name, content);
 }
 
 }  // namespace kestril::testing

@@ -76,8 +76,13 @@ struct Job {
   std::string input = "\n";
   // Environment of the binary (an empty value unsets the variable).
   std::map<std::string, std::string> environment = {};
+  // When not empty, the whole command line as given, in place of the fields
+  // above: for CHECK, for arguments kestril refuses, for copylibs named
+  // otherwise. The prepared stage does not read it.
+  std::vector<std::string> words = {};
 
   std::vector<std::string> arguments() const {
+    if (!words.empty()) return words;
     std::vector<std::string> all = options;
     for (const std::string* argument : {&mode, &seq_path, &isam_path, &select, &fd, &record}) {
       all.push_back(*argument);
@@ -100,8 +105,25 @@ struct Job {
   }
 
   InMemoryRun in_memory() const { return InMemoryRun(*this); }
+
+  // The command line `words` (the run mode and data files, options before
+  // them) followed by the copylib names `copylibs`.
+  static Job of(std::vector<std::string> words,
+                const std::vector<std::string>& copylibs = {"CUSTSEL", "CUSTFD", "CUSTREC"}) {
+    words.insert(words.end(), copylibs.begin(), copylibs.end());
+    Job job;
+    job.words = std::move(words);
+    return job;
+  }
   PreparedRun prepared() const { return PreparedRun(*this); }
 };
+
+// The built binary in `dir`, given `words` and then the copylib names
+// `copylibs`: Job::of(words, copylibs).through_binary(dir).
+inline Outcome run_in(const TempDir& dir, const std::vector<std::string>& words,
+                      const std::vector<std::string>& copylibs = {"CUSTSEL", "CUSTFD", "CUSTREC"}) {
+  return Job::of(words, copylibs).through_binary(dir);
+}
 
 inline PreparedRun::PreparedRun(const Job& job) {
   platform.files.insert(job.files.begin(), job.files.end());
