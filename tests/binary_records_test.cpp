@@ -297,7 +297,7 @@ TEST(BinaryRecords, FormatOptionChoosesTheTextFileOfTheGeneratedProgram) {
   const auto source = [&shop](std::vector<std::string> options) {
     options.insert(options.end(), {"LOAD", "in.txt", "stock.dat"});
     Job job = Job::of(options, stock);
-    job.words.push_back("out.cob");
+    job.words->push_back("out.cob");
     job.input = "";
     const Outcome outcome = job.through_binary(shop.dir);
     EXPECT_EQ(outcome.exit_status, 0) << outcome.out;

@@ -49,6 +49,9 @@ inline const std::string customer_fd_label_only =
     "       FD  CUSTOMER-FILE\n"
     "           LABEL RECORDS ARE STANDARD.\n";
 
+// The FD with no clause.
+inline const std::string customer_fd_bare = "       FD  CUSTOMER-FILE.\n";
+
 // examples/CUSTREC.cpy: 80 characters, the fields apart by FILLERs.
 inline const std::string customer_layout =
     "       01  CUSTOMER-RECORD.\n"
@@ -78,6 +81,11 @@ inline const std::string customer_layout_id_and_name =
     "       01  CUSTOMER-RECORD.\n"
     "           05  CUST-ID             PIC X(6).\n"
     "           05  CUST-NAME           PIC X(30).\n";
+
+// The record's key only: 6 characters.
+inline const std::string customer_layout_id =
+    "       01  CUSTOMER-RECORD.\n"
+    "           05  CUST-ID             PIC X(6).\n";
 
 // The three copylibs as files named CUSTSEL.cpy, CUSTFD.cpy and CUSTREC.cpy,
 // as a user keeps them.

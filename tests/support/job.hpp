@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,13 +77,13 @@ struct Job {
   std::string input = "\n";
   // Environment of the binary (an empty value unsets the variable).
   std::map<std::string, std::string> environment = {};
-  // When not empty, the whole command line as given, in place of the fields
+  // When set, the whole command line as given, in place of the fields
   // above: for CHECK, for arguments kestril refuses, for copylibs named
   // otherwise. The prepared stage does not read it.
-  std::vector<std::string> words = {};
+  std::optional<std::vector<std::string>> words = {};
 
   std::vector<std::string> arguments() const {
-    if (!words.empty()) return words;
+    if (words) return *words;
     std::vector<std::string> all = options;
     for (const std::string* argument : {&mode, &seq_path, &isam_path, &select, &fd, &record}) {
       all.push_back(*argument);
