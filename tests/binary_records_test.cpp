@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/customer.hpp"
 #include "support/job.hpp"
 #include "support/source.hpp"
 #include "support/temp_dir.hpp"
@@ -270,11 +271,7 @@ TEST(BinaryRecords, FixedLoadTakesRecordsOfSpacesAndOfNulBytes) {
 
 TEST(BinaryRecords, FixedRecordsOfVaryingLengthAreRefused) {
   const Shop shop;
-  shop.dir.write("VARSEL.cpy",
-                 "           SELECT STOCK-FILE ASSIGN TO STOCKFILE\n"
-                 "               ORGANIZATION IS INDEXED\n"
-                 "               ACCESS MODE IS DYNAMIC\n"
-                 "               RECORD KEY IS STOCK-NO.\n");
+  shop.dir.write("VARSEL.cpy", indexed_select("STOCK-FILE", "STOCK-NO"));
   shop.dir.write("VARFD.cpy",
                  "       FD  STOCK-FILE\n"
                  "           RECORD CONTAINS 10 TO 19 CHARACTERS.\n");

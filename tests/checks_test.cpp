@@ -162,11 +162,7 @@ TEST_F(Loaded, CheckFailsOnAFileCutShort) {
 // lengths before any record is copied.
 TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   const TempDir dir;
-  dir.write("PARTSEL.cpy",
-            "           SELECT PART-FILE ASSIGN TO PARTFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS PART-NO.\n");
+  dir.write("PARTSEL.cpy", indexed_select("PART-FILE", "PART-NO"));
   auto layout = [](const std::string& last) {
     return "       01  PART-RECORD.\n"
            "           05  PART-NO             PIC X(6).\n"
@@ -229,11 +225,7 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
 // shortest and longest the compiler makes of the FD's RECORD VARYING.
 TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {
   const TempDir dir;
-  dir.write("VSEL.cpy",
-            "           SELECT V-FILE ASSIGN TO VFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS V-ID.\n");
+  dir.write("VSEL.cpy", indexed_select("V-FILE", "V-ID"));
   dir.write("VREC.cpy",
             "       01  V-RECORD.\n"
             "           05  V-ID                PIC X(4).\n"
@@ -270,11 +262,7 @@ TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {
 // the order of the key's bytes.
 TEST(Lengths, DumpBySignedPackedKeyNotesTheOrder) {
   const TempDir dir;
-  dir.write("NUMSEL.cpy",
-            "           SELECT NUM-FILE ASSIGN TO NUMFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS NUM-KEY.\n");
+  dir.write("NUMSEL.cpy", indexed_select("NUM-FILE", "NUM-KEY"));
   dir.write("NUMREC.cpy",
             "       01  NUM-RECORD.\n"
             "           05  NUM-KEY             PIC S9(5) COMP-3.\n"

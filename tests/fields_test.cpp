@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/customer.hpp"
 #include "support/indexed_records.hpp"
 #include "support/job.hpp"
 
@@ -279,11 +280,7 @@ TEST_F(FieldFormats, ALayoutPastColumn72IsRefusedWithoutLenient) {
 // what a CSV LOAD puts into the record, a CSV DUMP gives back as it was
 // written, and the record holds the compiler's own edited characters.
 TEST_F(FieldFormats, EditedAndScaledFieldsGoThereAndBack) {
-  dir_.write("EDSEL.cpy",
-             "           SELECT ED-FILE ASSIGN TO EDFILE\n"
-             "               ORGANIZATION IS INDEXED\n"
-             "               ACCESS MODE IS DYNAMIC\n"
-             "               RECORD KEY IS ED-ID.\n");
+  dir_.write("EDSEL.cpy", indexed_select("ED-FILE", "ED-ID"));
   dir_.write("EDREC.cpy",
              "       01  ED-RECORD.\n"
              "           05  ED-ID        PIC X(3).\n"
@@ -325,11 +322,7 @@ TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
              "       01  ITEM-RECORD.\n"
              "           05  ITEM-ID   PIC X(4).\n"
              "           05  ITEM-QTY  PIC 9(4).\n");
-  dir_.write("ITEMSEL.cpy",
-             "           SELECT ITEM-FILE ASSIGN TO ITEMFILE\n"
-             "               ORGANIZATION IS INDEXED\n"
-             "               ACCESS MODE IS DYNAMIC\n"
-             "               RECORD KEY IS ITEM-ID.\n");
+  dir_.write("ITEMSEL.cpy", indexed_select("ITEM-FILE", "ITEM-ID"));
   dir_.write("items.txt", "I0010012\nI002ABCD\nI0030001\n");
   const std::vector<std::string> item_copylibs = {"ITEMSEL", "NOFD", "ITEMREC"};
   ASSERT_EQ(run_in(dir_, {"LOAD", "items.txt", "items.dat"}, item_copylibs).exit_status, 0);

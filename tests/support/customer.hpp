@@ -87,6 +87,20 @@ inline const std::string customer_layout_id =
     "       01  CUSTOMER-RECORD.\n"
     "           05  CUST-ID             PIC X(6).\n";
 
+// The SELECT of another indexed file in the same form as the customer's with
+// its primary key only: `file` ASSIGN TO its name without hyphens, RECORD
+// KEY IS `key`.
+inline std::string indexed_select(const std::string& file, const std::string& key) {
+  std::string assigned = file;
+  std::erase(assigned, '-');
+  return "           SELECT " + file + " ASSIGN TO " + assigned +
+         "\n"
+         "               ORGANIZATION IS INDEXED\n"
+         "               ACCESS MODE IS DYNAMIC\n"
+         "               RECORD KEY IS " +
+         key + ".\n";
+}
+
 // The three copylibs as files named CUSTSEL.cpy, CUSTFD.cpy and CUSTREC.cpy,
 // as a user keeps them.
 inline std::map<std::string, std::string> customer_copylibs(
