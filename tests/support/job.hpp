@@ -30,8 +30,9 @@ namespace kestril::testing {
 struct Job;
 
 // A run whose fields hold the job's arguments as the driver leaves them once
-// it has read them: the run mode, the paths, the copylib names, LINUX, and
-// the reading and format the options choose. Nothing is read yet.
+// it has read them: the run mode in upper case, the paths, the copylib
+// names, the output name, LINUX, and the reading and format the options
+// choose. Nothing is read yet; the files are on the fake platform.
 struct PreparedRun {
   explicit PreparedRun(const Job& job);
   PreparedRun(const PreparedRun&) = delete;
@@ -52,7 +53,7 @@ struct InMemoryRun {
   InMemoryRun(const InMemoryRun&) = delete;
   InMemoryRun& operator=(const InMemoryRun&) = delete;
 
-  // The generated source: the job's output name, else KESTRILX.COB.
+  // The generated source: the job's `output_name`, else KESTRILX.COB.
   const std::string& source() { return platform.written[source_name]; }
 
   FakePlatform platform;
@@ -106,6 +107,7 @@ struct Job {
   }
 
   InMemoryRun in_memory() const { return InMemoryRun(*this); }
+  PreparedRun prepared() const { return PreparedRun(*this); }
 
   // The command line `words` (the run mode and data files, options before
   // them) followed by the copylib names `copylibs`.
@@ -116,7 +118,6 @@ struct Job {
     job.words = std::move(words);
     return job;
   }
-  PreparedRun prepared() const { return PreparedRun(*this); }
 };
 
 // The built binary in `dir`, given `words` and then the copylib names
