@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/customer.hpp"
+#include "support/job.hpp"
 #include "support/source.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,13 +27,6 @@ constexpr std::size_t record_length = 19;  // the bytes of SHOPREC's record
 constexpr std::size_t stock_records = 48;
 
 const std::vector<std::string> stock = {"SHOPSEL", "NOFD", "SHOPREC"};
-
-// The arguments of a run: the options, the mode and files, and the stock
-// file's copylibs.
-std::vector<std::string> run_of(std::vector<std::string> words) {
-  words.insert(words.end(), stock.begin(), stock.end());
-  return words;
-}
 
 // The shop program, compiled once for every test.
 const fs::path& shop_program() {
@@ -73,7 +68,9 @@ struct Shop {
 
   Outcome kestril(const std::vector<std::string>& words,
                   const std::map<std::string, std::string>& environment = {}) const {
-    return run_kestril_binary(dir.path(), run_of(words), "\n", environment);
+    Job job = Job::of(words, stock);
+    job.environment = environment;
+    return job.through_binary(dir);
   }
 
   // The stock file's two files, byte for byte.
@@ -289,9 +286,8 @@ TEST(BinaryRecords, FixedDumpWithALayoutThatDoesNotMatchIsRefused) {
                    std::string("       01  STOCK-RECORD.\n           05  STOCK-NO  PIC ") + c.key +
                        ".\n           05  FILLER    PIC " + c.filler +
                        ".\n           05  STOCK-NAME PIC X(10).\n");
-    const Outcome outcome = run_kestril_binary(
-        shop.dir.path(),
-        {"--format=fixed", "DUMP", "stock.dat", "dump.bin", "SHOPSEL", "NOFD", c.layout}, "\n");
+    const Outcome outcome = run_in(shop.dir, {"--format=fixed", "DUMP", "stock.dat", "dump.bin"},
+                                   {"SHOPSEL", "NOFD", c.layout});
     EXPECT_EQ(outcome.exit_status, 46) << c.layout << outcome.err;
     const std::vector<std::string> lines = reports(outcome);
     ASSERT_EQ(lines.size(), 1u) << outcome.err;
@@ -318,18 +314,13 @@ TEST(BinaryRecords, FixedLoadTakesRecordsOfSpacesAndOfNulBytes) {
 
 TEST(BinaryRecords, FixedRecordsOfVaryingLengthAreRefused) {
   const Shop shop;
-  shop.dir.write("VARSEL.cpy",
-                 "           SELECT STOCK-FILE ASSIGN TO STOCKFILE\n"
-                 "               ORGANIZATION IS INDEXED\n"
-                 "               ACCESS MODE IS DYNAMIC\n"
-                 "               RECORD KEY IS STOCK-NO.\n");
+  shop.dir.write("VARSEL.cpy", indexed_select("STOCK-FILE", "STOCK-NO"));
   shop.dir.write("VARFD.cpy",
                  "       FD  STOCK-FILE\n"
                  "           RECORD CONTAINS 10 TO 19 CHARACTERS.\n");
   shop.dir.write("in.bin", std::string(2 * record_length, 'A'));
-  const Outcome outcome = run_kestril_binary(
-      shop.dir.path(),
-      {"--format=fixed", "LOAD", "in.bin", "var.dat", "VARSEL", "VARFD", "SHOPREC"}, "\n");
+  const Outcome outcome = run_in(shop.dir, {"--format=fixed", "LOAD", "in.bin", "var.dat"},
+                                 {"VARSEL", "VARFD", "SHOPREC"});
   EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
   EXPECT_NE(outcome.out.find("Error: --format=fixed takes records of one length, and this record "
                              "layout's records run from 10 to 19 bytes"),
@@ -345,9 +336,10 @@ TEST(BinaryRecords, FormatOptionChoosesTheTextFileOfTheGeneratedProgram) {
   const Shop shop;
   const auto source = [&shop](std::vector<std::string> options) {
     options.insert(options.end(), {"LOAD", "in.txt", "stock.dat"});
-    std::vector<std::string> arguments = run_of(options);
-    arguments.push_back("out.cob");
-    const Outcome outcome = run_kestril_binary(shop.dir.path(), arguments);
+    Job job = Job::of(options, stock);
+    job.words->push_back("out.cob");
+    job.input = "";
+    const Outcome outcome = job.through_binary(shop.dir);
     EXPECT_EQ(outcome.exit_status, 0) << outcome.out;
     return shop.dir.read("out.cob");
   };
@@ -365,8 +357,9 @@ TEST(BinaryRecords, FormatOptionChoosesTheTextFileOfTheGeneratedProgram) {
   EXPECT_EQ(source({"--format=fixed", "--lenient"}), source({"--lenient", "--format=fixed"}));
 
   for (const char* word : {"xml", "", "TEXT", "fixed "}) {
-    const Outcome outcome = run_kestril_binary(
-        shop.dir.path(), run_of({std::string("--format=") + word, "DUMP", "stock.dat", "x.txt"}));
+    Job job = Job::of({std::string("--format=") + word, "DUMP", "stock.dat", "x.txt"}, stock);
+    job.input = "";
+    const Outcome outcome = job.through_binary(shop.dir);
     EXPECT_EQ(outcome.exit_status, 8) << word;
     EXPECT_NE(outcome.out.find(std::string("\nError: unknown format --format=") + word +
                                " (the formats are text, fixed, csv, jsonl)\n"),

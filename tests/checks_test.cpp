@@ -19,28 +19,14 @@
 
 #include "support/binary.hpp"
 #include "support/console.hpp"
+#include "support/customer.hpp"
+#include "support/job.hpp"
 #include "support/source.hpp"
 
 namespace kestril::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> copylibs = {"CUSTSEL", "CUSTFD", "CUSTREC"};
-
-// The worked example's copylibs and text files in `dir`.
-void write_example(const TempDir& dir) {
-  for (const char* name :
-       {"CUSTSEL.cpy", "CUSTFD.cpy", "CUSTREC.cpy", "customers.txt", "more-customers.txt"}) {
-    dir.write(name, TempDir::read_file(fs::path(KESTRIL_SOURCE_DIR) / "examples" / name));
-  }
-}
-
-Outcome kestril(const TempDir& dir, std::vector<std::string> arguments,
-                const std::vector<std::string>& copylib_names = copylibs) {
-  arguments.insert(arguments.end(), copylib_names.begin(), copylib_names.end());
-  return run_kestril_binary(dir.path(), arguments, "\n");
-}
 
 // `count` customers with ids from `first` on, as 80-character records.
 std::string customers(int first, int count) {
@@ -73,8 +59,8 @@ std::map<std::string, std::string> files_of(const fs::path& directory) {
 class Loaded : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_example(dir);
-    const Outcome load = kestril(dir, {"LOAD", "customers.txt", "cust.dat"});
+    write_customer_example(dir);
+    const Outcome load = run_in(dir, {"LOAD", "customers.txt", "cust.dat"});
     ASSERT_EQ(load.exit_status, 0) << load.err;
   }
   TempDir dir;
@@ -83,7 +69,7 @@ class Loaded : public ::testing::Test {
 // The README's example: every check holds.
 TEST_F(Loaded, CheckOfTheWorkedExampleHolds) {
   const auto before = files_of(dir.path());
-  const Outcome check = kestril(dir, {"CHECK", "cust.dat"});
+  const Outcome check = run_in(dir, {"CHECK", "cust.dat"});
   EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
   EXPECT_EQ(check.out,
             banner() +
@@ -114,17 +100,17 @@ TEST_F(Loaded, MissingAlternateIndexIsRefusedAndNotMade) {
       "the copy that belongs with cust.dat, or rebuild it: DUMP the file with a SELECT copylib "
       "that leaves out its alternate keys, then LOAD that dump with the full one; nothing was "
       "run";
-  const Outcome append = kestril(dir, {"APPEND", "more-customers.txt", "cust.dat"});
+  const Outcome append = run_in(dir, {"APPEND", "more-customers.txt", "cust.dat"});
   EXPECT_EQ(append.exit_status, 46);
   EXPECT_EQ(last_line(append.err), "kestril: APPEND" + refused);
-  const Outcome dump = kestril(dir, {"DUMP", "cust.dat", "dump.txt"});
+  const Outcome dump = run_in(dir, {"DUMP", "cust.dat", "dump.txt"});
   EXPECT_EQ(dump.exit_status, 46);
   EXPECT_EQ(last_line(dump.err), "kestril: DUMP" + refused);
   EXPECT_FALSE(dir.exists("cust.dat.1"));
   EXPECT_FALSE(dir.exists("dump.txt"));
   EXPECT_EQ(dir.read("cust.dat"), indexed);
 
-  const Outcome check = kestril(dir, {"CHECK", "cust.dat"});
+  const Outcome check = run_in(dir, {"CHECK", "cust.dat"});
   EXPECT_EQ(check.exit_status, 47);
   EXPECT_NE(check.out.find("FAILED  cust.dat.1, the alternate index of the key CUST-NAME, is "
                            "missing"),
@@ -138,19 +124,19 @@ TEST_F(Loaded, MissingAlternateIndexIsRefusedAndNotMade) {
 // naming the file.
 TEST_F(Loaded, AlternateIndexOfAnotherLoadIsRefused) {
   const TempDir other;
-  write_example(other);
+  write_customer_example(other);
   other.write("five.txt", customers(500000, 5));
-  ASSERT_EQ(kestril(other, {"LOAD", "five.txt", "cust.dat"}).exit_status, 0);
+  ASSERT_EQ(run_in(other, {"LOAD", "five.txt", "cust.dat"}).exit_status, 0);
   fs::copy_file(other / "cust.dat.1", dir / "cust.dat.1", fs::copy_options::overwrite_existing);
 
   const std::string shortfall =
       "the file's alternate index cust.dat.1 holds 5 entries for 32 records: rebuild it";
-  const Outcome dump = kestril(dir, {"DUMP", "cust.dat", "dump.txt"});
+  const Outcome dump = run_in(dir, {"DUMP", "cust.dat", "dump.txt"});
   EXPECT_EQ(dump.exit_status, 46);
   EXPECT_TRUE(last_line(dump.err).starts_with("kestril: DUMP refused: " + shortfall)) << dump.err;
   EXPECT_FALSE(dir.exists("dump.txt"));
 
-  const Outcome check = kestril(dir, {"CHECK", "cust.dat"});
+  const Outcome check = run_in(dir, {"CHECK", "cust.dat"});
   EXPECT_EQ(check.exit_status, 47);
   EXPECT_NE(check.out.find("FAILED  " + shortfall), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("CHECK of cust.dat: 1 of 6 checks failed"), std::string::npos)
@@ -160,7 +146,7 @@ TEST_F(Loaded, AlternateIndexOfAnotherLoadIsRefused) {
 // A file cut short: CHECK finds it unreadable and the verification fails.
 TEST_F(Loaded, CheckFailsOnAFileCutShort) {
   fs::resize_file(dir / "cust.dat", fs::file_size(dir / "cust.dat") / 2 + 100);
-  const Outcome check = kestril(dir, {"CHECK", "cust.dat"});
+  const Outcome check = run_in(dir, {"CHECK", "cust.dat"});
   EXPECT_EQ(check.exit_status, 47);
   EXPECT_NE(check.out.find("FAILED  cust.dat fails the database library's verification: "),
             std::string::npos)
@@ -176,11 +162,7 @@ TEST_F(Loaded, CheckFailsOnAFileCutShort) {
 // lengths before any record is copied.
 TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   const TempDir dir;
-  dir.write("PARTSEL.cpy",
-            "           SELECT PART-FILE ASSIGN TO PARTFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS PART-NO.\n");
+  dir.write("PARTSEL.cpy", indexed_select("PART-FILE", "PART-NO"));
   auto layout = [](const std::string& last) {
     return "       01  PART-RECORD.\n"
            "           05  PART-NO             PIC X(6).\n"
@@ -205,8 +187,8 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   dir.write("parts.txt", parts);
   dir.write("more.txt", "200000PRICESTBIN1BIN2BIN3NOTEX\n");
   const std::vector<std::string> right = {"PARTSEL", "NOFD", "PARTREC"};
-  ASSERT_EQ(kestril(dir, {"LOAD", "parts.txt", "parts.dat"}, right).exit_status, 0);
-  const Outcome check = kestril(dir, {"CHECK", "parts.dat"}, right);
+  ASSERT_EQ(run_in(dir, {"LOAD", "parts.txt", "parts.dat"}, right).exit_status, 0);
+  const Outcome check = run_in(dir, {"CHECK", "parts.dat"}, right);
   EXPECT_EQ(check.exit_status, 0) << check.out;
   EXPECT_NE(check.out.find("the record layout makes records of 30 bytes, and the records of "
                            "parts.dat are 30 bytes long"),
@@ -223,31 +205,27 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
     const std::string refused = " refused: the record layout makes records of " + c.length +
                                 " bytes, but the records of parts.dat are 30 bytes long: the "
                                 "record layout does not match the indexed file; nothing was run";
-    const Outcome dump = kestril(dir, {"DUMP", "parts.dat", "dump.txt"}, wrong);
+    const Outcome dump = run_in(dir, {"DUMP", "parts.dat", "dump.txt"}, wrong);
     EXPECT_EQ(dump.exit_status, 46) << c.layout;
     EXPECT_EQ(last_line(dump.err), "kestril: DUMP" + refused);
     EXPECT_FALSE(dir.exists("dump.txt"));
-    const Outcome append = kestril(dir, {"APPEND", "more.txt", "parts.dat"}, wrong);
+    const Outcome append = run_in(dir, {"APPEND", "more.txt", "parts.dat"}, wrong);
     EXPECT_EQ(append.exit_status, 46) << c.layout;
     EXPECT_EQ(last_line(append.err), "kestril: APPEND" + refused);
     EXPECT_EQ(dir.read("parts.dat"), indexed);
     EXPECT_FALSE(dir.exists("parts.dat.kestril-kept"));
-    const Outcome failed_check = kestril(dir, {"CHECK", "parts.dat"}, wrong);
+    const Outcome failed_check = run_in(dir, {"CHECK", "parts.dat"}, wrong);
     EXPECT_EQ(failed_check.exit_status, 47) << c.layout;
   }
   // The right layout still appends.
-  EXPECT_EQ(kestril(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
+  EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
 }
 
 // A record of varying length: the file's records must lie within the
 // shortest and longest the compiler makes of the FD's RECORD VARYING.
 TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {
   const TempDir dir;
-  dir.write("VSEL.cpy",
-            "           SELECT V-FILE ASSIGN TO VFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS V-ID.\n");
+  dir.write("VSEL.cpy", indexed_select("V-FILE", "V-ID"));
   dir.write("VREC.cpy",
             "       01  V-RECORD.\n"
             "           05  V-ID                PIC X(4).\n"
@@ -263,16 +241,15 @@ TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {
             "           05  V-ID                PIC X(4).\n"
             "           05  V-TEXT              PIC X(14).\n");
   dir.write("v.txt", "0001one\n0002two\n");
-  ASSERT_EQ(kestril(dir, {"LOAD", "v.txt", "v.dat"}, {"VSEL", "NOFD", "VREC"}).exit_status, 0);
+  ASSERT_EQ(run_in(dir, {"LOAD", "v.txt", "v.dat"}, {"VSEL", "NOFD", "VREC"}).exit_status, 0);
 
-  const Outcome wide = kestril(dir, {"CHECK", "v.dat"}, {"VSEL", "WIDE", "VREC"});
+  const Outcome wide = run_in(dir, {"CHECK", "v.dat"}, {"VSEL", "WIDE", "VREC"});
   EXPECT_EQ(wide.exit_status, 0) << wide.out;
   EXPECT_NE(wide.out.find("ok      the record layout makes records of 10 to 30 bytes, and the "
                           "records of v.dat are 25 bytes long"),
             std::string::npos)
       << wide.out;
-  const Outcome narrow =
-      kestril(dir, {"DUMP", "v.dat", "dump.txt"}, {"VSEL", "NARROW", "SHORTREC"});
+  const Outcome narrow = run_in(dir, {"DUMP", "v.dat", "dump.txt"}, {"VSEL", "NARROW", "SHORTREC"});
   EXPECT_EQ(narrow.exit_status, 46);
   EXPECT_EQ(last_line(narrow.err),
             "kestril: DUMP refused: the record layout makes records of 10 to 18 bytes, but the "
@@ -285,19 +262,15 @@ TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {
 // the order of the key's bytes.
 TEST(Lengths, DumpBySignedPackedKeyNotesTheOrder) {
   const TempDir dir;
-  dir.write("NUMSEL.cpy",
-            "           SELECT NUM-FILE ASSIGN TO NUMFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS NUM-KEY.\n");
+  dir.write("NUMSEL.cpy", indexed_select("NUM-FILE", "NUM-KEY"));
   dir.write("NUMREC.cpy",
             "       01  NUM-RECORD.\n"
             "           05  NUM-KEY             PIC S9(5) COMP-3.\n"
             "           05  NUM-TEXT            PIC X(10).\n");
   dir.write("empty.txt", "");
   const std::vector<std::string> names = {"NUMSEL", "NOFD", "NUMREC"};
-  ASSERT_EQ(kestril(dir, {"LOAD", "empty.txt", "num.dat"}, names).exit_status, 0);
-  const Outcome dump = kestril(dir, {"DUMP", "num.dat", "dump.txt"}, names);
+  ASSERT_EQ(run_in(dir, {"LOAD", "empty.txt", "num.dat"}, names).exit_status, 0);
+  const Outcome dump = run_in(dir, {"DUMP", "num.dat", "dump.txt"}, names);
   EXPECT_EQ(dump.exit_status, 0) << dump.err;
   EXPECT_NE(dump.err.find("kestril: note: the primary key NUM-KEY holds a signed binary or "
                           "packed number: the DUMP writes the records in the order of the "
@@ -317,7 +290,7 @@ class FullDisk : public ::testing::Test {
       GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     }
     mounted = true;
-    write_example(dir);
+    write_customer_example(dir);
   }
   void TearDown() override {
     if (mounted) ::umount(mount_point().c_str());
@@ -343,7 +316,7 @@ class FullDisk : public ::testing::Test {
 // byte.
 TEST_F(FullDisk, LoadAndAppendThatLoseRecordsArePutBack) {
   dir.write("batch.txt", customers(600000, 300));
-  ASSERT_EQ(kestril(dir, {"LOAD", "customers.txt", "small/cust.dat"}).exit_status, 0);
+  ASSERT_EQ(run_in(dir, {"LOAD", "customers.txt", "small/cust.dat"}).exit_status, 0);
   const std::string indexed = TempDir::read_file(mount_point() / "cust.dat");
   const std::string alternate = TempDir::read_file(mount_point() / "cust.dat.1");
 
@@ -353,7 +326,7 @@ TEST_F(FullDisk, LoadAndAppendThatLoseRecordsArePutBack) {
   };
   for (const Case& c : {Case{"LOAD", 24 * 1024}, Case{"APPEND", 64 * 1024}}) {
     leave_free(c.free_bytes);
-    const Outcome outcome = kestril(dir, {c.mode, "batch.txt", "small/cust.dat"});
+    const Outcome outcome = run_in(dir, {c.mode, "batch.txt", "small/cust.dat"});
     fs::remove(mount_point() / "filler");
     EXPECT_EQ(outcome.exit_status, 45) << c.mode << "\n" << outcome.err;
     EXPECT_NE(outcome.err.find("No space left on device"), std::string::npos) << c.mode;
@@ -374,9 +347,9 @@ TEST_F(FullDisk, LoadAndAppendThatLoseRecordsArePutBack) {
     EXPECT_FALSE(fs::exists(mount_point() / "cust.dat.1.kestril-kept")) << c.mode;
   }
   // With room, the same batch appends, and the file checks out.
-  const Outcome append = kestril(dir, {"APPEND", "batch.txt", "small/cust.dat"});
+  const Outcome append = run_in(dir, {"APPEND", "batch.txt", "small/cust.dat"});
   EXPECT_EQ(append.exit_status, 0) << append.err;
-  const Outcome check = kestril(dir, {"CHECK", "small/cust.dat"});
+  const Outcome check = run_in(dir, {"CHECK", "small/cust.dat"});
   EXPECT_EQ(check.exit_status, 0) << check.out;
   EXPECT_NE(check.out.find("small/cust.dat is there: 332 records"), std::string::npos) << check.out;
 }
@@ -386,8 +359,8 @@ TEST_F(FullDisk, LoadAndAppendThatLoseRecordsArePutBack) {
 // refused as before.
 TEST(CheckMode, ArgumentsAndAMissingFile) {
   const TempDir dir;
-  write_example(dir);
-  const Outcome missing = kestril(dir, {"check", "none.dat"});
+  write_customer_example(dir);
+  const Outcome missing = run_in(dir, {"check", "none.dat"});
   EXPECT_EQ(missing.exit_status, 47);
   EXPECT_NE(missing.out.find("FAILED  none.dat does not exist\n"), std::string::npos)
       << missing.out;
@@ -395,7 +368,7 @@ TEST(CheckMode, ArgumentsAndAMissingFile) {
       << missing.out;
   EXPECT_FALSE(dir.exists("KESTRILX.COB"));
 
-  const Outcome other = kestril(dir, {"CHECKS", "none.dat"});
+  const Outcome other = run_in(dir, {"CHECKS", "none.dat"});
   EXPECT_EQ(other.exit_status, 8);
   EXPECT_EQ(other.out, banner() + run_mode_error());
 }

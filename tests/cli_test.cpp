@@ -11,26 +11,14 @@
 
 #include "support/binary.hpp"
 #include "support/console.hpp"
+#include "support/customer.hpp"
 
 namespace kestril::testing {
 namespace {
 
-const std::string customer_select =
-    "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-    "               ORGANIZATION IS INDEXED\n"
-    "               ACCESS MODE IS DYNAMIC\n"
-    "               RECORD KEY IS CUST-ID.\n";
-const std::string customer_fd =
-    "       FD  CUSTOMER-FILE\n           LABEL RECORDS ARE STANDARD.\n";
-const std::string customer_layout =
-    "       01  CUSTOMER-RECORD.\n"
-    "           05  CUST-ID             PIC X(6).\n"
-    "           05  CUST-NAME           PIC X(30).\n";
-
 void write_customer_copylibs(const TempDir& dir) {
-  dir.write("CUSTSEL.cpy", customer_select);
-  dir.write("CUSTFD.cpy", customer_fd);
-  dir.write("CUSTREC.cpy", customer_layout);
+  write_files(dir, customer_copylibs(customer_select_one_key, customer_fd_label_only,
+                                     customer_layout_id_and_name));
 }
 
 struct EarlyStop {

@@ -6,35 +6,18 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/binary.hpp"
 #include "support/console.hpp"
+#include "support/customer.hpp"
+#include "support/job.hpp"
 #include "support/source.hpp"
 
 namespace kestril::testing {
 namespace {
-
-const std::string customer_select =
-    "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-    "               ORGANIZATION IS INDEXED\n"
-    "               ACCESS MODE IS DYNAMIC\n"
-    "               RECORD KEY IS CUST-ID\n"
-    "               ALTERNATE RECORD KEY IS CUST-NAME\n"
-    "                   WITH DUPLICATES\n"
-    "               FILE STATUS IS CUST-STATUS.\n";
-const std::string customer_fd =
-    "       FD  CUSTOMER-FILE\n"
-    "           LABEL RECORDS ARE STANDARD\n"
-    "           RECORD CONTAINS 80 CHARACTERS.\n";
-const std::string customer_layout =
-    "       01  CUSTOMER-RECORD.\n"
-    "           05  CUST-ID             PIC X(6).\n"
-    "           05  CUST-NAME           PIC X(30).\n"
-    "           05  CUST-CITY           PIC X(20).\n"
-    "           05  CUST-BALANCE        PIC 9(7)V99.\n"
-    "           05  FILLER              PIC X(15).\n";
 
 // One 80-character customer record as the layout above lays it out.
 std::string customer(const std::string& id, const std::string& name, const std::string& city,
@@ -62,17 +45,17 @@ std::string job_output(const std::string& count, const std::string& verb, const 
          "\n \nPress any key to continue\n" + end_of_job();
 }
 
-void write_copylibs(const TempDir& dir, const std::string& select, const std::string& fd,
-                    const std::string& layout) {
-  dir.write("CUSTSEL.cpy", select);
-  dir.write("CUSTFD.cpy", fd);
-  dir.write("CUSTREC.cpy", layout);
+void write_copylibs(const TempDir& dir, const std::string& select = customer_select,
+                    const std::string& layout = customer_layout_packed) {
+  for (const auto& [name, content] : customer_copylibs(select, customer_fd, layout)) {
+    dir.write(name, content);
+  }
 }
 
+// The customer job in `dir`: `mode` from `read` to `written`.
 Outcome run_job(const TempDir& dir, const std::string& mode, const std::string& read,
                 const std::string& written) {
-  return run_kestril_binary(dir.path(), {mode, read, written, "CUSTSEL", "CUSTFD", "CUSTREC"},
-                            "\n");
+  return Job{.mode = mode, .seq_path = read, .isam_path = written}.through_binary(dir);
 }
 
 // LOADs `records`, written as cust.txt, into cust.dat.
@@ -94,7 +77,7 @@ void expect_dumped_in_key_order(const TempDir& dir, const std::vector<std::strin
 
 TEST(EndToEnd, LoadDumpAppendDumpKeepsEveryRecordInPrimaryKeyOrder) {
   TempDir dir;
-  write_copylibs(dir, customer_select, customer_fd, customer_layout);
+  write_copylibs(dir);
   // Two customers share a name: the alternate key takes duplicates.
   const std::vector<std::string> loaded = {
       customer("C00300", "CHARLIE BROWN", "PARIS", "000010000"),
@@ -146,131 +129,130 @@ TEST(EndToEnd, LoadDumpAppendDumpKeepsEveryRecordInPrimaryKeyOrder) {
   EXPECT_EQ(dir.read("second-dump.txt"), dumped);
 }
 
-// Sequence numbers in columns 1-6, comments marked in column 7, and a
-// program name in columns 73-80: only columns 8-72 may reach the source,
-// else the compile fails.
-TEST(EndToEnd, LayoutWithSequenceNumbersIsReducedToItsProgramText) {
+// A job of copylibs other than the customer's, whose generated source shows
+// what the copylibs made of it. The source must compile: the LOAD and the
+// DUMP of `records` through it are checked as well.
+struct CopylibJob {
+  const char* name;
+  std::string select = customer_select;
+  std::string layout = customer_layout_packed;
+  std::vector<std::string> records;
+  // The key lines of the generated SELECT; not checked when empty.
+  std::vector<std::string> key_lines = {};
+  // The layout copy under each generated record; not checked when empty.
+  std::vector<std::string> layout_copy = {};
+  // A file the LOAD must have made.
+  std::string made = "";
+};
+
+void PrintTo(const CopylibJob& job, std::ostream* out) { *out << job.name; }
+
+const std::string wide_item = "           05  CUST-NAME" + std::string(50, ' ') + "PIC X(30).";
+
+const CopylibJob copylib_jobs[] = {
+    // Sequence numbers in columns 1-6, comments marked in column 7, and a
+    // program name in columns 73-80: only columns 8-72 may reach the source,
+    // else the compile fails.
+    {.name = "LayoutWithSequenceNumbersIsReducedToItsProgramText",
+     .layout = "000100*  CUSTOMER MASTER RECORD                                          CUSTREC\n"
+               "000200 01  CUSTOMER-RECORD.                                              CUSTREC\n"
+               "000300     05  CUST-ID             PIC X(6).                             CUSTREC\n"
+               "000400*    NAME AS PRINTED ON STATEMENTS                                 CUSTREC\n"
+               "000500     05  CUST-NAME           PIC X(30).                            CUSTREC\n"
+               "000600     05  CUST-CITY           PIC X(20).                            CUSTREC\n"
+               "000700     05  CUST-BALANCE        PIC 9(7)V99.                          CUSTREC\n"
+               "000800     05  FILLER              PIC X(15).                            CUSTREC\n",
+     .records = {customer("C00002", "BOB JONES", "OSLO", "000000200"),
+                 customer("C00001", "ALICE SMITH", "LONDON", "000000100")},
+     .layout_copy = {"       *>  CUSTOMER MASTER RECORD",
+                     "           05  CUST-ID             PIC X(6).",
+                     "       *>    NAME AS PRINTED ON STATEMENTS",
+                     "           05  CUST-NAME           PIC X(30).",
+                     "           05  CUST-CITY           PIC X(20).",
+                     "           05  CUST-BALANCE        PIC 9(7)V99.",
+                     "           05  FILLER              PIC X(15)."}},
+    // ALTERNATE KEY IS (RECORD left out) followed by WITH DUPLICATES: the
+    // file gets its alternate key, which takes duplicates.
+    {.name = "AlternateKeyWithoutRecordKeepsItsDuplicates",
+     .select = "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+               "               ORGANIZATION IS INDEXED\n"
+               "               ACCESS MODE IS DYNAMIC\n"
+               "               RECORD KEY IS CUST-ID\n"
+               "               ALTERNATE KEY IS CUST-NAME\n"
+               "                   WITH DUPLICATES\n"
+               "               FILE STATUS IS CUST-STATUS.\n",
+     .records = {customer("C00002", "ALICE SMITH", "ROME", "1"),
+                 customer("C00001", "ALICE SMITH", "OSLO", "2")},
+     .key_lines = {"                  RECORD KEY IS CUST-ID OF ISAM-FILE",
+                   "                  ALTERNATE KEY IS CUST-NAME OF ISAM-FILE",
+                   "                  WITH DUPLICATES."},
+     .made = "cust.dat.1"},  // the alternate key's own file
+    // A layout whose clauses stand past column 72 only compiles in free
+    // format. The clause stands in the source where the copylib had it, seven
+    // columns on.
+    {.name = "LayoutReachingPastColumn72IsCompiledInFreeFormat",
+     .layout = "       01  CUSTOMER-RECORD.\n"
+               "           05  CUST-ID             PIC X(6).\n" +
+               wide_item +
+               "\n"
+               "           05  CUST-CITY           PIC X(20).\n"
+               "           05  CUST-BALANCE        PIC 9(7)V99.\n"
+               "           05  FILLER              PIC X(15).\n",
+     .records = {customer("C00001", "ALICE SMITH", "LONDON", "1")},
+     .layout_copy = {"                  05  CUST-ID             PIC X(6).", "       " + wide_item,
+                     "                  05  CUST-CITY           PIC X(20).",
+                     "                  05  CUST-BALANCE        PIC 9(7)V99.",
+                     "                  05  FILLER              PIC X(15)."}},
+    // An alternate key whose name is longer than 17 characters makes a key
+    // line longer than one source line: it is continued, and the source
+    // compiles.
+    {.name = "LongAlternateKeyClauseIsContinuedAndTheJobWorks",
+     .select = "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+               "               ORGANIZATION IS INDEXED\n"
+               "               ACCESS MODE IS DYNAMIC\n"
+               "               RECORD KEY IS CUST-ID\n"
+               "               ALTERNATE RECORD KEY IS CUSTOMER-NAME-FOR-SEARCH\n"
+               "                   WITH DUPLICATES.\n",
+     .layout = "       01  CUSTOMER-RECORD.\n"
+               "           05  CUST-ID                  PIC X(6).\n"
+               "           05  CUSTOMER-NAME-FOR-SEARCH PIC X(30).\n"
+               "           05  FILLER                   PIC X(44).\n",
+     .records = {customer("C00002", "ALICE SMITH", "", ""),
+                 customer("C00001", "ALICE SMITH", "", "")},
+     .key_lines = {"                  RECORD KEY IS CUST-ID OF ISAM-FILE",
+                   "                  ALTERNATE RECORD KEY IS CUSTOMER-NAME-FOR-SEARCH OF",
+                   "                  ISAM-FILE", "                  WITH DUPLICATES."}},
+};
+
+class CopylibJobs : public ::testing::TestWithParam<CopylibJob> {};
+
+TEST_P(CopylibJobs, GenerateCompileLoadAndDumpInKeyOrder) {
+  const CopylibJob& job = GetParam();
   TempDir dir;
-  const std::string numbered_layout =
-      "000100*  CUSTOMER MASTER RECORD                                          CUSTREC\n"
-      "000200 01  CUSTOMER-RECORD.                                              CUSTREC\n"
-      "000300     05  CUST-ID             PIC X(6).                             CUSTREC\n"
-      "000400*    NAME AS PRINTED ON STATEMENTS                                 CUSTREC\n"
-      "000500     05  CUST-NAME           PIC X(30).                            CUSTREC\n"
-      "000600     05  CUST-CITY           PIC X(20).                            CUSTREC\n"
-      "000700     05  CUST-BALANCE        PIC 9(7)V99.                          CUSTREC\n"
-      "000800     05  FILLER              PIC X(15).                            CUSTREC\n";
-  write_copylibs(dir, customer_select, customer_fd, numbered_layout);
-  const std::vector<std::string> records = {
-      customer("C00002", "BOB JONES", "OSLO", "000000200"),
-      customer("C00001", "ALICE SMITH", "LONDON", "000000100"),
-  };
-  expect_loaded(dir, records);
-  const std::vector<std::string> expected_layout = {
-      "       *>  CUSTOMER MASTER RECORD",
-      "           05  CUST-ID             PIC X(6).",
-      "       *>    NAME AS PRINTED ON STATEMENTS",
-      "           05  CUST-NAME           PIC X(30).",
-      "           05  CUST-CITY           PIC X(20).",
-      "           05  CUST-BALANCE        PIC 9(7)V99.",
-      "           05  FILLER              PIC X(15).",
-  };
+  write_copylibs(dir, job.select, job.layout);
+  expect_loaded(dir, job.records);
   const std::string source = dir.read("KESTRILX.COB");
-  EXPECT_EQ(layout_copy(source, GeneratedFile::seq_file), expected_layout);
-  EXPECT_EQ(layout_copy(source, GeneratedFile::isam_file), expected_layout);
-  expect_dumped_in_key_order(dir, records);
+  if (!job.key_lines.empty()) {
+    EXPECT_EQ(key_lines(source), job.key_lines);
+  }
+  if (!job.layout_copy.empty()) {
+    EXPECT_EQ(layout_copy(source, GeneratedFile::seq_file), job.layout_copy);
+    EXPECT_EQ(layout_copy(source, GeneratedFile::isam_file), job.layout_copy);
+  }
+  if (!job.made.empty()) {
+    EXPECT_TRUE(dir.exists(job.made)) << job.made;
+  }
+  expect_dumped_in_key_order(dir, job.records);
 }
 
-// ALTERNATE KEY IS (RECORD left out) followed by WITH DUPLICATES: the file
-// gets its alternate key, which takes duplicates.
-TEST(EndToEnd, AlternateKeyWithoutRecordKeepsItsDuplicates) {
-  TempDir dir;
-  const std::string select =
-      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-      "               ORGANIZATION IS INDEXED\n"
-      "               ACCESS MODE IS DYNAMIC\n"
-      "               RECORD KEY IS CUST-ID\n"
-      "               ALTERNATE KEY IS CUST-NAME\n"
-      "                   WITH DUPLICATES\n"
-      "               FILE STATUS IS CUST-STATUS.\n";
-  write_copylibs(dir, select, customer_fd, customer_layout);
-  const std::vector<std::string> records = {
-      customer("C00002", "ALICE SMITH", "ROME", "1"),
-      customer("C00001", "ALICE SMITH", "OSLO", "2"),
-  };
-  expect_loaded(dir, records);
-  EXPECT_EQ(key_lines(dir.read("KESTRILX.COB")),
-            (std::vector<std::string>{
-                "                  RECORD KEY IS CUST-ID OF ISAM-FILE",
-                "                  ALTERNATE KEY IS CUST-NAME OF ISAM-FILE",
-                "                  WITH DUPLICATES.",
-            }));
-  EXPECT_TRUE(dir.exists("cust.dat.1"));  // the alternate key's own file
-  expect_dumped_in_key_order(dir, records);
-}
-
-// A layout whose clauses stand past column 72 only compiles in free format.
-TEST(EndToEnd, LayoutReachingPastColumn72IsCompiledInFreeFormat) {
-  TempDir dir;
-  const std::string wide_item = "           05  CUST-NAME" + std::string(50, ' ') + "PIC X(30).";
-  const std::string wide_layout =
-      "       01  CUSTOMER-RECORD.\n"
-      "           05  CUST-ID             PIC X(6).\n" +
-      wide_item +
-      "\n"
-      "           05  CUST-CITY           PIC X(20).\n"
-      "           05  CUST-BALANCE        PIC 9(7)V99.\n"
-      "           05  FILLER              PIC X(15).\n";
-  write_copylibs(dir, customer_select, customer_fd, wide_layout);
-  const std::vector<std::string> records = {customer("C00001", "ALICE SMITH", "LONDON", "1")};
-  expect_loaded(dir, records);
-
-  // The clause stands in the source where the copylib had it, seven columns on.
-  const std::vector<std::string> layout =
-      layout_copy(dir.read("KESTRILX.COB"), GeneratedFile::seq_file);
-  ASSERT_EQ(layout.size(), 5u);
-  EXPECT_EQ(layout[1], "       " + wide_item);
-  EXPECT_EQ(layout[1].find("PIC X(30)."), 81u);
-  expect_dumped_in_key_order(dir, records);
-}
-
-// An alternate key whose name is longer than 17 characters makes a key line
-// longer than one source line: it is continued, and the source compiles.
-TEST(EndToEnd, LongAlternateKeyClauseIsContinuedAndTheJobWorks) {
-  TempDir dir;
-  const std::string long_key_select =
-      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-      "               ORGANIZATION IS INDEXED\n"
-      "               ACCESS MODE IS DYNAMIC\n"
-      "               RECORD KEY IS CUST-ID\n"
-      "               ALTERNATE RECORD KEY IS CUSTOMER-NAME-FOR-SEARCH\n"
-      "                   WITH DUPLICATES.\n";
-  const std::string long_key_layout =
-      "       01  CUSTOMER-RECORD.\n"
-      "           05  CUST-ID                  PIC X(6).\n"
-      "           05  CUSTOMER-NAME-FOR-SEARCH PIC X(30).\n"
-      "           05  FILLER                   PIC X(44).\n";
-  write_copylibs(dir, long_key_select, customer_fd, long_key_layout);
-  const std::vector<std::string> records = {
-      customer("C00002", "ALICE SMITH", "", ""),
-      customer("C00001", "ALICE SMITH", "", ""),
-  };
-  expect_loaded(dir, records);
-  EXPECT_EQ(key_lines(dir.read("KESTRILX.COB")),
-            (std::vector<std::string>{
-                "                  RECORD KEY IS CUST-ID OF ISAM-FILE",
-                "                  ALTERNATE RECORD KEY IS CUSTOMER-NAME-FOR-SEARCH OF",
-                "                  ISAM-FILE",
-                "                  WITH DUPLICATES.",
-            }));
-  expect_dumped_in_key_order(dir, records);
-}
+INSTANTIATE_TEST_SUITE_P(EndToEnd, CopylibJobs, ::testing::ValuesIn(copylib_jobs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The run's exit status is the generated program's: its own 8 for a missing
 // path, and the runtime's status when a file it opens is missing.
 TEST(EndToEnd, GeneratedProgramsExitStatusBecomesTheRuns) {
   TempDir dir;
-  write_copylibs(dir, customer_select, customer_fd, customer_layout);
+  write_copylibs(dir);
 
   // A blank indexed file argument exports no ISAM_PATH_NAME.
   Outcome outcome = run_job(dir, "DUMP", "", "dump.txt");

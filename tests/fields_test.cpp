@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "support/binary.hpp"
+#include "support/customer.hpp"
 #include "support/indexed_records.hpp"
+#include "support/job.hpp"
 
 namespace kestril::testing {
 namespace {
@@ -65,6 +67,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+const std::vector<std::string> shop_copylibs = {"ACCTSEL", "ACCTFD", "ACCTREC"};
+
 class FieldFormats : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,9 +86,7 @@ class FieldFormats : public ::testing::Test {
 
   Outcome kestril(const std::string& format, const std::string& mode, const std::string& read,
                   const std::string& written) {
-    return run_kestril_binary(
-        dir_.path(), {"--format=" + format, mode, read, written, "ACCTSEL", "ACCTFD", "ACCTREC"},
-        "\n");
+    return run_in(dir_, {"--format=" + format, mode, read, written}, shop_copylibs);
   }
   std::vector<std::string> records(const std::string& name) {
     return indexed_record_bytes((dir_ / name).string());
@@ -143,10 +145,8 @@ TEST_F(FieldFormats, LoadOfTheDumpGivesBackEveryByte) {
 }
 
 TEST_F(FieldFormats, TheLenientReadingFindsTheSameFields) {
-  const Outcome outcome = run_kestril_binary(
-      dir_.path(),
-      {"--lenient", "--format=csv", "DUMP", "acct.dat", "acct.csv", "ACCTSEL", "ACCTFD", "ACCTREC"},
-      "\n");
+  const Outcome outcome =
+      run_in(dir_, {"--lenient", "--format=csv", "DUMP", "acct.dat", "acct.csv"}, shop_copylibs);
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(dir_.read("acct.csv"), header + "\n" + lines_of(shop_csv_rows));
 }
@@ -280,11 +280,7 @@ TEST_F(FieldFormats, ALayoutPastColumn72IsRefusedWithoutLenient) {
 // what a CSV LOAD puts into the record, a CSV DUMP gives back as it was
 // written, and the record holds the compiler's own edited characters.
 TEST_F(FieldFormats, EditedAndScaledFieldsGoThereAndBack) {
-  dir_.write("EDSEL.cpy",
-             "           SELECT ED-FILE ASSIGN TO EDFILE\n"
-             "               ORGANIZATION IS INDEXED\n"
-             "               ACCESS MODE IS DYNAMIC\n"
-             "               RECORD KEY IS ED-ID.\n");
+  dir_.write("EDSEL.cpy", indexed_select("ED-FILE", "ED-ID"));
   dir_.write("EDREC.cpy",
              "       01  ED-RECORD.\n"
              "           05  ED-ID        PIC X(3).\n"
@@ -306,8 +302,7 @@ TEST_F(FieldFormats, EditedAndScaledFieldsGoThereAndBack) {
   dir_.write("ed.csv", csv);
   const auto job = [this](const std::string& mode, const std::string& read,
                           const std::string& written) {
-    return run_kestril_binary(
-        dir_.path(), {"--format=csv", mode, read, written, "EDSEL", "NOFD", "EDREC"}, "\n");
+    return run_in(dir_, {"--format=csv", mode, read, written}, {"EDSEL", "NOFD", "EDREC"});
   };
   Outcome outcome = job("LOAD", "ed.csv", "ed.dat");
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
@@ -327,19 +322,12 @@ TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
              "       01  ITEM-RECORD.\n"
              "           05  ITEM-ID   PIC X(4).\n"
              "           05  ITEM-QTY  PIC 9(4).\n");
-  dir_.write("ITEMSEL.cpy",
-             "           SELECT ITEM-FILE ASSIGN TO ITEMFILE\n"
-             "               ORGANIZATION IS INDEXED\n"
-             "               ACCESS MODE IS DYNAMIC\n"
-             "               RECORD KEY IS ITEM-ID.\n");
+  dir_.write("ITEMSEL.cpy", indexed_select("ITEM-FILE", "ITEM-ID"));
   dir_.write("items.txt", "I0010012\nI002ABCD\nI0030001\n");
-  ASSERT_EQ(run_kestril_binary(
-                dir_.path(), {"LOAD", "items.txt", "items.dat", "ITEMSEL", "NOFD", "ITEMREC"}, "\n")
-                .exit_status,
-            0);
-  const Outcome outcome = run_kestril_binary(
-      dir_.path(), {"--format=csv", "DUMP", "items.dat", "items.csv", "ITEMSEL", "NOFD", "ITEMREC"},
-      "\n");
+  const std::vector<std::string> item_copylibs = {"ITEMSEL", "NOFD", "ITEMREC"};
+  ASSERT_EQ(run_in(dir_, {"LOAD", "items.txt", "items.dat"}, item_copylibs).exit_status, 0);
+  const Outcome outcome =
+      run_in(dir_, {"--format=csv", "DUMP", "items.dat", "items.csv"}, item_copylibs);
   EXPECT_EQ(outcome.exit_status, 51);
   EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): field "
                              "ITEM-QTY holds bytes that are no number of its picture 9(4); "

@@ -8,6 +8,7 @@
 
 #include "support/binary.hpp"
 #include "support/console.hpp"
+#include "support/customer.hpp"
 #include "support/source.hpp"
 
 namespace kestril::testing {
@@ -16,13 +17,7 @@ namespace {
 const std::string try_help = "Try 'kestril --help' for more information.\n";
 
 void write_copylibs(const TempDir& dir, const std::string& layout) {
-  dir.write("CUSTSEL.cpy",
-            "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS CUST-ID.\n");
-  dir.write("CUSTFD.cpy", "       FD  CUSTOMER-FILE.\n");
-  dir.write("CUSTREC.cpy", layout);
+  write_files(dir, customer_copylibs(customer_select_one_key, customer_fd_bare, layout));
 }
 
 const std::string text_layout =

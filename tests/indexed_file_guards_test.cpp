@@ -19,24 +19,13 @@
 
 #include "support/binary.hpp"
 #include "support/console.hpp"
+#include "support/customer.hpp"
 #include "support/source.hpp"
 
 namespace kestril::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string select_copylib =
-    "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-    "               ORGANIZATION IS INDEXED\n"
-    "               ACCESS MODE IS DYNAMIC\n"
-    "               RECORD KEY IS CUST-ID\n"
-    "               ALTERNATE RECORD KEY IS CUST-NAME\n"
-    "                   WITH DUPLICATES.\n";
-const std::string layout_copylib =
-    "       01  CUSTOMER-RECORD.\n"
-    "           05  CUST-ID             PIC X(6).\n"
-    "           05  CUST-NAME           PIC X(30).\n";
 
 // Customers `first` to `last`, their names in `names` groups (the runtime
 // takes longer the more duplicates an alternate key has).
@@ -50,8 +39,8 @@ std::string customers(int first, int last, int names = 5) {
 }
 
 void write_copylibs(const TempDir& dir, const std::string& under = "") {
-  dir.write(under + "CUSTSEL.cpy", select_copylib);
-  dir.write(under + "CUSTREC.cpy", layout_copylib);
+  dir.write(under + "CUSTSEL.cpy", customer_select_two_keys);
+  dir.write(under + "CUSTREC.cpy", customer_layout_id_and_name);
 }
 
 std::string kestril(const std::vector<std::string>& arguments) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "support/binary.hpp"
@@ -63,7 +64,43 @@ Interrupted press_ctrl_c(const TempDir& dir, const std::string& ready) {
 const std::string put_back =
     "kestril: LOAD interrupted by signal 2; big.dat put back as it was before the run";
 
-TEST(Interrupt, CtrlCDuringALoadEndsTheRunAndTheCallingScript) {
+// How a script that a user interrupts runs its LOAD of big.txt.
+struct CtrlC {
+  const char* name;
+  // Lines of job.sh before kestril's.
+  std::string job_prelude;
+  // A compiler of the test's own, bin/cobc, put first on the PATH; none
+  // when empty.
+  std::string compiler;
+  // The shell test that holds once the LOAD has got as far as the case needs.
+  std::string ready;
+};
+
+void PrintTo(const CtrlC& c, std::ostream* out) { *out << c.name; }
+
+const CtrlC ctrl_c_cases[] = {
+    // Once the program has made its new big.dat, the old one kept aside.
+    {.name = "CtrlCDuringALoadEndsTheRunAndTheCallingScript",
+     .job_prelude = "ulimit -f 400000\n",
+     .compiler = "",
+     .ready = "[ -e big.dat.kestril-kept ] && [ -e big.dat ]"},
+    // A command that takes no notice of the interrupt (as the runtime does
+    // when its handler hangs in the database library): it is killed, the
+    // file put back, all within 10 s. The command here is a compiler of the
+    // test's own that ignores SIGINT and sleeps; it hands the translation
+    // that kestril has made before the command (-C) to the real compiler.
+    {.name = "CtrlCEndsACommandThatIgnoresIt",
+     .job_prelude = "REAL_COBC=\"$(command -v cobc)\"; export REAL_COBC\n"
+                    "PATH=\"$PWD/bin:$PATH\"\n",
+     .compiler = "#!/bin/sh\ncase \" $* \" in *\" -C \"*) exec \"$REAL_COBC\" \"$@\" ;; esac\n"
+                 "trap '' INT\n: >started\nsleep 300\n",
+     .ready = "[ -e started ]"},
+};
+
+class Interrupt : public ::testing::TestWithParam<CtrlC> {};
+
+TEST_P(Interrupt, PutsTheFileBackAndStopsTheScript) {
+  const CtrlC& c = GetParam();
   const TempDir dir;
   write_load(dir);
   const std::string load = shell_quote(KESTRIL_BINARY) + " LOAD ";
@@ -71,13 +108,15 @@ TEST(Interrupt, CtrlCDuringALoadEndsTheRunAndTheCallingScript) {
       run_shell(dir.path(), load + "small.txt big.dat CUSTSEL CUSTFD CUSTREC", "\n").exit_status,
       0);
   const std::string before = dir.read("big.dat");
-  dir.write("job.sh", "ulimit -f 400000\n" + load +
+  if (!c.compiler.empty()) {
+    dir.write("bin/cobc", c.compiler);
+    ASSERT_EQ(run_shell(dir.path(), "chmod +x bin/cobc").exit_status, 0);
+  }
+  dir.write("job.sh", c.job_prelude + load +
                           "big.txt big.dat CUSTSEL CUSTFD CUSTREC\n"
                           "echo $? >went-on\n");
 
-  // Once the program has made its new big.dat, the old one kept aside.
-  const Interrupted interrupted =
-      press_ctrl_c(dir, "[ -e big.dat.kestril-kept ] && [ -e big.dat ]");
+  const Interrupted interrupted = press_ctrl_c(dir, c.ready);
 
   EXPECT_NE(interrupted.screen.find(put_back), std::string::npos) << interrupted.screen;
   EXPECT_LT(interrupted.seconds, 10.0);
@@ -86,36 +125,8 @@ TEST(Interrupt, CtrlCDuringALoadEndsTheRunAndTheCallingScript) {
   EXPECT_FALSE(dir.exists("big.dat.kestril-kept"));
 }
 
-// A command that takes no notice of the interrupt (as the runtime does when
-// its handler hangs in the database library): it is killed, the file put
-// back, all within 10 s. The command here is a compiler of the test's own
-// that ignores SIGINT and sleeps; it hands the translation that kestril has
-// made before the command (-C) to the real compiler.
-TEST(Interrupt, CtrlCEndsACommandThatIgnoresIt) {
-  const TempDir dir;
-  write_load(dir);
-  const std::string load = shell_quote(KESTRIL_BINARY) + " LOAD ";
-  ASSERT_EQ(
-      run_shell(dir.path(), load + "small.txt big.dat CUSTSEL CUSTFD CUSTREC", "\n").exit_status,
-      0);
-  const std::string before = dir.read("big.dat");
-  dir.write("bin/cobc",
-            "#!/bin/sh\ncase \" $* \" in *\" -C \"*) exec \"$REAL_COBC\" \"$@\" ;; esac\n"
-            "trap '' INT\n: >started\nsleep 300\n");
-  ASSERT_EQ(run_shell(dir.path(), "chmod +x bin/cobc").exit_status, 0);
-  dir.write("job.sh", "REAL_COBC=\"$(command -v cobc)\"; export REAL_COBC\n"
-                      "PATH=\"$PWD/bin:$PATH\"\n" + load +
-                          "big.txt big.dat CUSTSEL CUSTFD CUSTREC\n"
-                          "echo $? >went-on\n");
-
-  const Interrupted interrupted = press_ctrl_c(dir, "[ -e started ]");
-
-  EXPECT_NE(interrupted.screen.find(put_back), std::string::npos) << interrupted.screen;
-  EXPECT_LT(interrupted.seconds, 10.0);
-  EXPECT_FALSE(interrupted.went_on);
-  EXPECT_EQ(dir.read("big.dat"), before);
-  EXPECT_FALSE(dir.exists("big.dat.kestril-kept"));
-}
+INSTANTIATE_TEST_SUITE_P(Terminal, Interrupt, ::testing::ValuesIn(ctrl_c_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestril::testing

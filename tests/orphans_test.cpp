@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/binary.hpp"
+#include "support/customer.hpp"
 
 namespace kestril::testing {
 namespace {
@@ -55,14 +56,8 @@ bool run_under_a_first_process_that_never_reaps(const std::string& directory,
 // zombie, and goes on to put the indexed file back.
 TEST(Orphans, ZombieLeftUnderAFirstProcessThatNeverReapsDoesNotHoldTheRun) {
   const TempDir dir;
-  dir.write("CUSTSEL.cpy",
-            "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS CUST-ID.\n");
-  dir.write("CUSTREC.cpy",
-            "       01  CUSTOMER-RECORD.\n"
-            "           05  CUST-ID             PIC X(6).\n");
+  dir.write("CUSTSEL.cpy", customer_select_one_key);
+  dir.write("CUSTREC.cpy", customer_layout_id);
   dir.write("cust.txt", "C00001\n");
   dir.write("cust.dat", "an earlier file of that name\n");
   dir.write("bin/cobc", "#!/bin/sh\nsleep 300 &\nexit 3\n");

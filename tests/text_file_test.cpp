@@ -8,6 +8,8 @@
 #include <string>
 
 #include "support/binary.hpp"
+#include "support/customer.hpp"
+#include "support/job.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kestril::testing {
@@ -15,11 +17,7 @@ namespace {
 
 // A record of 20 characters: an id of 6 and a name of 14.
 void write_copylibs(const TempDir& dir) {
-  dir.write("WSEL.cpy",
-            "           SELECT W-FILE ASSIGN TO WFILE\n"
-            "               ORGANIZATION IS INDEXED\n"
-            "               ACCESS MODE IS DYNAMIC\n"
-            "               RECORD KEY IS W-ID.\n");
+  dir.write("WSEL.cpy", indexed_select("W-FILE", "W-ID"));
   dir.write("WREC.cpy",
             "       01  W-RECORD.\n"
             "           05  W-ID                PIC X(6).\n"
@@ -28,7 +26,9 @@ void write_copylibs(const TempDir& dir) {
 
 Outcome run_job(const TempDir& dir, const std::string& mode, const std::string& read,
                 const std::string& write, const std::map<std::string, std::string>& env = {}) {
-  return run_kestril_binary(dir.path(), {mode, read, write, "WSEL", "NOFD", "WREC"}, "\n", env);
+  Job job = Job::of({mode, read, write}, {"WSEL", "NOFD", "WREC"});
+  job.environment = env;
+  return job.through_binary(dir);
 }
 
 // A LOAD cuts and fills records silently; a DUMP drops trailing spaces unless

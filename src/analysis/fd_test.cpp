@@ -8,6 +8,7 @@
 
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 #include "support/line_table.hpp"
 
 namespace kestril {
@@ -26,15 +27,12 @@ void expect_same_table(const LineTable& actual, const LineTable& expected) {
 // Runs the FD analysis with `arg_fd_copylib` set to `name`; a copylib CUSTFD
 // of `lines` is there to be found. The table starts out full of X, to show
 // that the analysis clears it whatever follows.
-struct FdAnalysis {
-  FakePlatform platform;
-  Run run{platform};
+struct FdAnalysis : testing::PreparedRun {
   int stop_status = -1;
 
-  FdAnalysis(std::string_view name, const std::vector<std::string>& lines) {
-    platform.files["CUSTFD"] = copylib_of(lines);
-    move(name, run.arg_fd_copylib.span());
-    move("LINUX", run.os_name.span());
+  FdAnalysis(std::string_view name, const std::vector<std::string>& lines)
+      : PreparedRun(
+            testing::Job{.fd = std::string(name), .files = {{"CUSTFD", copylib_of(lines)}}}) {
     fill(run.fd_table.span(), 'X');
     try {
       analyze_fd(run);

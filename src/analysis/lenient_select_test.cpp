@@ -9,6 +9,7 @@
 #include "driver.hpp"
 #include "support/console.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 #include "support/source.hpp"
 
 namespace kestril {
@@ -24,16 +25,13 @@ const std::string layout =
     "               10  CUST-CITY       PIC X(10).\n";
 
 // A lenient run that writes OUT.COB from the SELECT copylib `select`.
-struct LenientRun {
-  FakePlatform platform;
-  int status = -1;
-  explicit LenientRun(const std::string& select, const std::string& record = layout) {
-    platform.files["CUSTSEL"] = select;
-    platform.files["CUSTREC"] = record;
-    status = run_kestril(platform, {"--lenient", "LOAD", "cust.txt", "cust.dat", "CUSTSEL", "NOFD",
-                                    "CUSTREC", "OUT.COB"});
-  }
-  std::vector<std::string> key_lines() { return testing::key_lines(platform.written["OUT.COB"]); }
+struct LenientRun : testing::InMemoryRun {
+  explicit LenientRun(const std::string& select, const std::string& record = layout)
+      : InMemoryRun(testing::Job{.options = {"--lenient"},
+                                 .fd = "NOFD",
+                                 .output_name = "OUT.COB",
+                                 .files = {{"CUSTSEL", select}, {"CUSTREC", record}}}) {}
+  std::vector<std::string> key_lines() { return testing::key_lines(source()); }
 };
 
 std::string select_of(const std::string& clauses) {
@@ -99,7 +97,7 @@ class Keys : public ::testing::TestWithParam<KeyCase> {};
 // The lenient reading gives well-formed key lines.
 TEST_P(Keys, WellFormedLines) {
   LenientRun run(select_of(GetParam().clauses));
-  ASSERT_EQ(run.status, 0) << run.platform.output;
+  ASSERT_EQ(run.exit_status, 0) << run.platform.output;
   EXPECT_EQ(run.key_lines(), GetParam().key_lines);
 }
 
@@ -110,12 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Lenient, Keys, ::testing::ValuesIn(key_cases),
 TEST(LenientKeys, Elementary01KeyIsAnItemOfTheRecord) {
   LenientRun run(select_of("               RECORD KEY IS PART-KEY\n"),
                  "       01  PART-KEY PIC X(8).\n");
-  ASSERT_EQ(run.status, 0) << run.platform.output;
+  ASSERT_EQ(run.exit_status, 0) << run.platform.output;
   EXPECT_EQ(run.key_lines(),
             std::vector<std::string>{indent + "RECORD KEY IS PART-KEY OF ISAM-FILE."});
-  EXPECT_EQ(
-      testing::layout_copy(run.platform.written["OUT.COB"], testing::GeneratedFile::isam_file),
-      std::vector<std::string>{"              05  PART-KEY PIC X(8)."});
+  EXPECT_EQ(testing::layout_copy(run.source(), testing::GeneratedFile::isam_file),
+            std::vector<std::string>{"              05  PART-KEY PIC X(8)."});
 }
 
 // As many key lines as the clauses need: here sixteen.
@@ -137,7 +134,7 @@ TEST(LenientKeys, AsManyLinesAsTheClausesNeed) {
                  "           05  CUST-CITY           PIC X(10).\n"
                  "           05  CUST-REP            PIC X(4).\n"
                  "           05  CUST-AREA           PIC X(4).\n");
-  ASSERT_EQ(run.status, 0) << run.platform.output;
+  ASSERT_EQ(run.exit_status, 0) << run.platform.output;
   EXPECT_EQ(run.key_lines(), wanted);
 }
 
@@ -187,7 +184,7 @@ class SelectRefusal : public ::testing::TestWithParam<RefusalCase> {};
 // Each stops with the message and writes nothing.
 TEST_P(SelectRefusal, WritesNothing) {
   LenientRun run(GetParam().select);
-  EXPECT_EQ(run.status, 8);
+  EXPECT_EQ(run.exit_status, 8);
   EXPECT_EQ(run.platform.output, testing::banner() + testing::framed({GetParam().message}));
   EXPECT_TRUE(run.platform.written.empty());
 }

@@ -8,6 +8,7 @@
 #include "copylib/search.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -38,11 +39,9 @@ std::string shown(const FieldList& fields, const FieldColumn& column) {
 }
 
 Read read_layout(const std::string& layout) {
-  FakePlatform platform;
-  platform.files["REC.cpy"] = layout;
-  Run run(platform);
-  move("LINUX", run.os_name.span());
-  move("REC.cpy", run.arg_record_copylib.span());
+  testing::PreparedRun prepared(testing::Job{.record = "REC.cpy", .files = {{"REC.cpy", layout}}});
+  Run& run = prepared.run;
+  testing::FakePlatform& platform = prepared.platform;
   Read read;
   try {
     locate_record_copylib(run);

@@ -8,9 +8,12 @@
 
 #include "run/stop.hpp"
 #include "support/console.hpp"
+#include "support/customer.hpp"
 #include "support/fake_platform.hpp"
 #include "support/generation.hpp"
+#include "support/job.hpp"
 #include "support/line_table.hpp"
+#include "support/source.hpp"
 
 namespace kestril {
 namespace {
@@ -28,26 +31,12 @@ void expect_same_table(const LineTable& actual, const LineTable& expected) {
 
 // A customer file with a primary key and an alternate key with duplicates:
 // seven lines, no sequence numbers.
-const std::vector<std::string> customer_select = {
-    at_column(12, "SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE"),
-    at_column(16, "ORGANIZATION IS INDEXED"),
-    at_column(16, "ACCESS MODE IS DYNAMIC"),
-    at_column(16, "RECORD KEY IS CUST-ID"),
-    at_column(16, "ALTERNATE RECORD KEY IS CUST-NAME"),
-    at_column(20, "WITH DUPLICATES"),
-    at_column(16, "FILE STATUS IS CUST-STATUS."),
-};
+const std::vector<std::string> customer_select = testing::split_lines(testing::customer_select);
 
-// Runs the SELECT analysis on a copylib of `lines` named CUSTSEL.
-struct SelectAnalysis {
-  FakePlatform platform;
-  Run run{platform};
-
-  explicit SelectAnalysis(const std::vector<std::string>& lines) {
-    platform.files["CUSTSEL"] = copylib_of(lines);
-    move("CUSTSEL", run.arg_select_copylib.span());
-    move("LINUX", run.os_name.span());
-  }
+// A run ready for the SELECT analysis of a copylib of `lines` named CUSTSEL.
+struct SelectAnalysis : testing::PreparedRun {
+  explicit SelectAnalysis(const std::vector<std::string>& lines)
+      : PreparedRun(testing::Job{.files = {{"CUSTSEL", copylib_of(lines)}}}) {}
 };
 
 TEST(AnalyzeSelect, CustomerFileWithTwoKeysGivesItsKeyTableExactly) {

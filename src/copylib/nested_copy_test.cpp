@@ -8,6 +8,7 @@
 
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -15,17 +16,13 @@ namespace {
 using testing::FakePlatform;
 
 // The words of the copylib TOP, its COPY statements read through.
-struct Expansion {
-  FakePlatform platform;
-  Run run{platform};
+struct Expansion : testing::PreparedRun {
   std::vector<SourceWord> words;
   int stop_status = -1;
 
-  Expansion(const std::string& top, const std::map<std::string, std::string>& copied) {
+  Expansion(const std::string& top, const std::map<std::string, std::string>& copied)
+      : PreparedRun(testing::Job{.options = {"--lenient"}, .files = copied}) {
     platform.files["TOP"] = top;
-    for (const auto& [name, content] : copied) platform.files[name] = content;
-    move("LINUX", run.os_name.span());
-    run.reading = Reading::lenient;
     try {
       words = expanded_words_of(run, Field80("TOP"));
     } catch (const RunStop& stop) {

@@ -10,6 +10,7 @@
 #include "generate/program.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -28,16 +29,15 @@ const std::string layout =
 // The source generated for `mode` with --format=csv, from the analysis of
 // the layout above on.
 std::string generated(std::string_view mode) {
-  FakePlatform platform;
-  platform.files["LAYOUT"] = layout;
-  Run run(platform);
-  run.format = Format::csv;
-  move(mode, run.arg_run_mode.span());
-  move("t.csv", run.arg_seq_path.span());
-  move("t.dat", run.arg_isam_path.span());
-  move("OUT.COB", run.arg_output_name.span());
-  move("LAYOUT", run.arg_record_copylib.span());
-  move("LINUX", run.os_name.span());
+  testing::PreparedRun prepared(testing::Job{.options = {"--format=csv"},
+                                             .mode = std::string(mode),
+                                             .seq_path = "t.csv",
+                                             .isam_path = "t.dat",
+                                             .record = "LAYOUT",
+                                             .output_name = "OUT.COB",
+                                             .files = {{"LAYOUT", layout}}});
+  Run& run = prepared.run;
+  testing::FakePlatform& platform = prepared.platform;
   try {
     locate_record_copylib(run);
     analyze_record_fields(run);

@@ -10,6 +10,7 @@
 #include "generate/program.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -18,20 +19,15 @@ using testing::FakePlatform;
 
 // A run ready for generation, as the analyses leave it, on LINUX without a
 // COBC on the PATH.
-struct Generation {
-  FakePlatform fake;
-  Run run{fake};
-
+struct Generation : testing::PreparedRun {
   Generation(std::string_view seq_path, std::string_view isam_path,
-             std::string_view output_name = "") {
-    move("LOAD", run.arg_run_mode.span());
-    move(seq_path, run.arg_seq_path.span());
-    move(isam_path, run.arg_isam_path.span());
-    move(output_name, run.arg_output_name.span());
-    move("LAYOUT", run.arg_record_copylib.span());
-    move("LINUX", run.os_name.span());
-    fake.files["LAYOUT"] = "       01  REC.\n           05  REC-ID PIC X(6).\n";
-  }
+             std::string_view output_name = "")
+      : PreparedRun(testing::Job{
+            .seq_path = std::string(seq_path),
+            .isam_path = std::string(isam_path),
+            .record = "LAYOUT",
+            .output_name = std::string(output_name),
+            .files = {{"LAYOUT", "       01  REC.\n           05  REC-ID PIC X(6).\n"}}}) {}
 };
 
 const std::string fixed_cobc = "cobc -xj  KESTRILX.COB -T KESTRILX.LST";
@@ -51,7 +47,7 @@ TEST(HandOff, ExportsBeforeOpenCommandAfterClose) {
                                              "flush",
                                              "run " + fixed_cobc,
                                              "release interrupts"};
-  EXPECT_EQ(generation.fake.events, expected);
+  EXPECT_EQ(generation.platform.events, expected);
 }
 
 // The export happens also when no command is run. It exports the paths with
@@ -77,11 +73,11 @@ TEST(HandOff, ExportsTrimmedAndUnsetsForABlankPath) {
   };
   for (const Case& c : cases) {
     Generation generation(c.seq_path, c.isam_path, "OUT.COB");
-    generation.fake.environment["SEQ_PATH_NAME"] = "stale.txt";
-    generation.fake.environment["ISAM_PATH_NAME"] = "stale.dat";
+    generation.platform.environment["SEQ_PATH_NAME"] = "stale.txt";
+    generation.platform.environment["ISAM_PATH_NAME"] = "stale.dat";
     generate_program(generation.run);
-    EXPECT_EQ(generation.fake.events, c.events) << c.name;
-    const auto& environment = generation.fake.environment;
+    EXPECT_EQ(generation.platform.events, c.events) << c.name;
+    const auto& environment = generation.platform.environment;
     EXPECT_EQ(environment.count("SEQ_PATH_NAME"), *c.seq_path ? 1u : 0u) << c.name;
     EXPECT_EQ(environment.count("ISAM_PATH_NAME"), *c.isam_path ? 1u : 0u) << c.name;
   }

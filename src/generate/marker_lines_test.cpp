@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/customer.hpp"
 #include "support/generation.hpp"
 #include "support/source.hpp"
 
@@ -24,13 +25,12 @@ const std::string customer_select =
     "               ORGANIZATION IS INDEXED\n"
     "               RECORD KEY IS CUST-ID\n"
     "               ALTERNATE RECORD KEY IS CUST-NAME.\n";
-const std::string customer_fd = "       FD  CUSTOMER-FILE.\n";
 
 // The generated source of a generation-only run.
 std::string generate(const std::string& select, const std::string& layout) {
   GenerationRun generation("LOAD", "SEL", "FD", "REC");
   generation.platform.files["SEL"] = select;
-  generation.platform.files["FD"] = customer_fd;
+  generation.platform.files["FD"] = customer_fd_bare;
   generation.platform.files["REC"] = layout;
   EXPECT_EQ(generation.generate(), 0) << generation.platform.output;
   return generation.source();

@@ -10,6 +10,7 @@
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 #include "support/generation.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -45,20 +46,12 @@ void expect_same_source(const std::string& actual, const std::string& golden) {
 }
 
 // A run ready for generation: the fields the earlier phases leave behind.
-struct Generation {
-  FakePlatform platform;
-  Run run{platform};
-
-  explicit Generation(std::string_view mode, std::string layout = "") {
-    move(mode, run.arg_run_mode.span());
-    move("cust.txt", run.arg_seq_path.span());
-    move("cust.dat", run.arg_isam_path.span());
-    move("OUT.COB", run.arg_output_name.span());
-    move("LAYOUT", run.arg_record_copylib.span());
-    move("LINUX", run.os_name.span());
-    platform.files["LAYOUT"] = std::move(layout);
-  }
-  const std::string& source() { return platform.written["OUT.COB"]; }
+struct Generation : testing::PreparedRun {
+  explicit Generation(std::string_view mode, std::string layout = "")
+      : PreparedRun(testing::Job{.mode = std::string(mode),
+                                 .record = "LAYOUT",
+                                 .output_name = "OUT.COB",
+                                 .files = {{"LAYOUT", std::move(layout)}}}) {}
 };
 
 TEST(GenerateProgram, BlankTablesAndEmptyLayoutGiveTheBareTemplate) {

@@ -8,6 +8,7 @@
 
 #include "generate/handoff.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -15,16 +16,11 @@ namespace {
 using testing::FakePlatform;
 
 // A DUMP of cust.dat into dump.txt, handed off to the compiler.
-struct Dump {
-  FakePlatform fake;
-  Run run{fake};
-
-  Dump() {
-    move("DUMP", run.arg_run_mode.span());
-    move("cust.dat", run.arg_isam_path.span());
-    move("dump.txt", run.arg_seq_path.span());
-    move("LINUX", run.os_name.span());
+struct Dump : testing::PreparedRun {
+  Dump()
+      : PreparedRun(testing::Job{.mode = "DUMP", .seq_path = "dump.txt", .isam_path = "cust.dat"}) {
   }
+  FakePlatform& fake = platform;
 };
 
 TEST(DumpCheck, CountsOfTheTextFileAgainstTheIndexedFile) {

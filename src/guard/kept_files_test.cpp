@@ -10,6 +10,7 @@
 
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril {
 namespace {
@@ -18,13 +19,11 @@ using testing::FakePlatform;
 
 // A LOAD or APPEND of cust.dat, whose SELECT has two alternate keys, as
 // the analyses leave it; cust.dat and cust.dat.1 exist, cust.dat.2 not yet.
-struct Keeping {
-  FakePlatform fake;
-  Run run{fake};
+struct Keeping : testing::PreparedRun {
+  FakePlatform& fake = platform;
 
-  explicit Keeping(std::string_view mode) {
-    move(mode, run.arg_run_mode.span());
-    move("cust.dat", run.arg_isam_path.span());
+  explicit Keeping(std::string_view mode)
+      : PreparedRun(testing::Job{.mode = std::string(mode), .isam_path = "cust.dat"}) {
     move("RECORD KEY IS CUST-ID OF ISAM-FILE", table_line(run.key_table, 1));
     move("ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", table_line(run.key_table, 2));
     move("WITH DUPLICATES", table_line(run.key_table, 3));

@@ -10,27 +10,24 @@
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
 #include "generate/program.hpp"
-#include "run/run.hpp"
 #include "run/stop.hpp"
-#include "support/fake_platform.hpp"
+#include "support/job.hpp"
 
 namespace kestril::testing {
 
-struct GenerationRun {
+struct GenerationRun : PreparedRun {
   // A run in `mode` (upper case) of the copylibs named `select`, `fd` (or
   // NOFD) and `record`, whose source is written as `output_name`; copylibs
   // are looked for on LINUX, without copylib directories.
   GenerationRun(std::string_view mode, std::string_view select, std::string_view fd,
-                std::string_view record, std::string_view output_name = "OUT.COB") {
-    move(mode, run.arg_run_mode.span());
-    move("in.txt", run.arg_seq_path.span());
-    move("out.dat", run.arg_isam_path.span());
-    move(select, run.arg_select_copylib.span());
-    move(fd, run.arg_fd_copylib.span());
-    move(record, run.arg_record_copylib.span());
-    move(output_name, run.arg_output_name.span());
-    move("LINUX", run.os_name.span());
-  }
+                std::string_view record, std::string_view output_name = "OUT.COB")
+      : PreparedRun(Job{.mode = std::string(mode),
+                        .seq_path = "in.txt",
+                        .isam_path = "out.dat",
+                        .select = std::string(select),
+                        .fd = std::string(fd),
+                        .record = std::string(record),
+                        .output_name = std::string(output_name)}) {}
 
   // Analyses the copylibs and writes the source; returns the exit status:
   // the return code, or that of the stop that ended the run.
@@ -45,13 +42,6 @@ struct GenerationRun {
       return stop.exit_status;
     }
   }
-
-  const std::string& source() {
-    return platform.written[std::string(without_trailing_spaces(run.arg_output_name.view()))];
-  }
-
-  FakePlatform platform;
-  Run run{platform};
 };
 
 }  // namespace kestril::testing
