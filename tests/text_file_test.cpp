@@ -80,9 +80,15 @@ TEST(TextFile, LoadGivenItsFilesInDumpsOrder) {
   // as records into a new indexed file of that name. Which records those are
   // turns on where line feeds fall among the bytes, and the file's header
   // holds an id that changes from file to file; so the run either loads them
-  // (status 0) or meets one key twice (status 22), and then leaves no new file.
+  // (status 0), meets one key twice (status 22) and then leaves no new file,
+  // or, where a carriage return falls inside a line, is refused before it runs
+  // (status 44).
   const Outcome new_file = run_job(dir, "LOAD", "w.dat", "dump.txt");
-  if (new_file.exit_status == 0) {
+  if (new_file.exit_status == 44) {
+    EXPECT_NE(new_file.err.find("kestril: LOAD not run: w.dat line "), std::string::npos)
+        << new_file.err;
+    EXPECT_FALSE(dir.exists("dump.txt"));
+  } else if (new_file.exit_status == 0) {
     EXPECT_NE(new_file.out.find("records loaded to dump.txt"), std::string::npos) << new_file.out;
     EXPECT_TRUE(dir.exists("dump.txt"));
   } else {
