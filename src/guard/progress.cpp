@@ -92,7 +92,7 @@ void ProgressLine::update(int process_group, std::optional<std::int64_t> written
     if (!done && first_seen_) return finish();
   }
   if (!done) return;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = run_.platform.now();
   if (!first_seen_) {
     first_seen_ = now;
     first_done_ = *done;
