@@ -56,7 +56,11 @@ class ProgressLine {
   // Clears the line if it is shown; it may be shown again.
   void hide();
 
-  Run& run_;
+  // What the line works on once made: standard error, the command's looks
+  // and the clock.
+  Console& console_;
+  CommandLooks& looks_;
+  Clock& clock_;
   bool active_ = false;
   bool dump_ = false;
   bool shown_ = false;

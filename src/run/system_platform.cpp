@@ -623,15 +623,7 @@ std::string SystemPlatform::make_temporary_directory() {
 }
 
 void SystemPlatform::remove_temporary_directory(const std::string& path) {
-  if (path.empty()) return;
-  if (DIR* directory = ::opendir(path.c_str())) {
-    while (const dirent* entry = ::readdir(directory)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") ::unlink((path + "/" + name).c_str());
-    }
-    ::closedir(directory);
-  }
-  ::rmdir(path.c_str());
+  if (!path.empty()) remove_private_directory(path);
 }
 
 int SystemPlatform::run_quietly(const std::string& command) {
