@@ -261,6 +261,7 @@ class CommandLooks {
   virtual bool waiting_for_console(int process_group) = 0;
 };
 
+// Every part of the system, as a run reaches it (run.platform).
 class Platform : public Environment,
                  public Console,
                  public Files,
