@@ -125,7 +125,7 @@ class Console {
   virtual bool error_is_terminal() = 0;
 };
 
-// Files and directories by name.
+// Files by name: opened, told apart, followed.
 class Files {
  public:
   virtual ~Files() = default;
@@ -152,8 +152,16 @@ class Files {
   virtual std::string file_behind_links(const std::string& path) = 0;
   // The size of the file `path`; empty when it cannot be told.
   virtual std::optional<std::uint64_t> file_size(const std::string& path) = 0;
+  // Begins to follow `path`, which a command is about to write; null when
+  // files cannot be followed.
+  virtual std::unique_ptr<FollowedFile> follow_file(const std::string& path) = 0;
+};
 
-  // Whole files. Each returns 0 or the system's error number.
+// Whole files changed, and put on disk: what keeps an indexed file to put
+// back. Each returns 0 or the system's error number.
+class FileChanges {
+ public:
+  virtual ~FileChanges() = default;
   // Replaces `to` by `from`, as one step.
   virtual int rename_file(const std::string& from, const std::string& to) = 0;
   // Creates `to`, which must not exist, with the bytes, the permissions, the
@@ -165,11 +173,12 @@ class Files {
   virtual int sync_to_disk(const std::string& path) = 0;
   // Writes the entry of `path` in its directory to disk (after a rename).
   virtual int sync_directory_of(const std::string& path) = 0;
+};
 
-  // Begins to follow `path`, which a command is about to write; null when
-  // files cannot be followed.
-  virtual std::unique_ptr<FollowedFile> follow_file(const std::string& path) = 0;
-
+// Directories of this run's own for temporary files.
+class TemporaryDirectories {
+ public:
+  virtual ~TemporaryDirectories() = default;
   // A directory of this run's own under the system's temporary directory,
   // for files one step of the run needs for a moment; empty, with `error`
   // set, when none can be made.
@@ -265,6 +274,8 @@ class CommandLooks {
 class Platform : public Environment,
                  public Console,
                  public Files,
+                 public FileChanges,
+                 public TemporaryDirectories,
                  public FileLocks,
                  public IndexedFiles,
                  public Commands,
