@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_platform.hpp"
+
 namespace kestril {
 namespace {
 
 // The files of a LOAD or APPEND as the check sees them: their entries after
 // the command, the text file's bytes, what each sync returns; it records
 // the syncs in order.
-class CheckedFiles final : public Platform {
+class CheckedFiles final : public testing::RefusingPlatform {
  public:
   std::map<std::string, std::int64_t> entries;  // by path, after the command
   std::map<std::string, std::string> text_files;

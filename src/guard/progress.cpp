@@ -61,7 +61,9 @@ std::string writing_progress(std::uint64_t records, std::optional<std::uint64_t>
 ProgressLine::ProgressLine(Run& run) : ProgressLine(run, std::string()) {}
 
 ProgressLine::ProgressLine(Run& run, std::string text_path)
-    : run_(run),
+    : console_(run.platform),
+      looks_(run.platform),
+      clock_(run.platform),
       active_(run.platform.error_is_terminal()),
       dump_(equals(run.arg_run_mode.view(), "DUMP")),
       // The text file as the runtime opens it, its name mapped, unless the
@@ -79,20 +81,20 @@ void ProgressLine::update(int process_group, std::optional<std::int64_t> written
   if (!active_) return;
   // At the prompt the program's closing lines are out: the line must not
   // come back over them.
-  if (run_.platform.waiting_for_console(process_group)) return finish();
+  if (looks_.waiting_for_console(process_group)) return finish();
   std::optional<std::uint64_t> done;  // bytes read, or records written
   std::optional<std::uint64_t> whole;
   if (dump_) {
     if (written && *written > 0) done = static_cast<std::uint64_t>(*written);
     if (held) whole = static_cast<std::uint64_t>(*held);
   } else {
-    done = run_.platform.read_position(process_group, text_path_);
+    done = looks_.read_position(process_group, text_path_);
     whole = text_size_;
     // The text file is closed only at the end of the copy.
     if (!done && first_seen_) return finish();
   }
   if (!done) return;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = clock_.now();
   if (!first_seen_) {
     first_seen_ = now;
     first_done_ = *done;
@@ -120,18 +122,18 @@ void ProgressLine::show(const std::string& text) {
   if (text == last_text_) return;
   last_text_ = text;
   shown_ = true;
-  run_.platform.write_error("\r" + text + std::string(clear_to_end_of_line) + "\r");
+  console_.write_error("\r" + text + std::string(clear_to_end_of_line) + "\r");
 }
 
 void ProgressLine::hide() {
-  if (shown_) run_.platform.write_error("\r" + std::string(clear_to_end_of_line));
+  if (shown_) console_.write_error("\r" + std::string(clear_to_end_of_line));
   shown_ = false;
   last_text_.clear();
   hidden_near_end_ = true;
 }
 
 void ProgressLine::finish() {
-  if (shown_) run_.platform.write_error("\r" + std::string(clear_to_end_of_line));
+  if (shown_) console_.write_error("\r" + std::string(clear_to_end_of_line));
   shown_ = false;
   active_ = false;
 }

@@ -29,6 +29,7 @@ std::string writing_progress(std::uint64_t records, std::optional<std::uint64_t>
 // more once the copy is through or the program waits at its prompt. It is
 // written from column 1 with the cursor left in column 1, so that whatever
 // the program shows next covers it, and cleared before the run goes on.
+// Its rates and its timing keep the platform's clock.
 class ProgressLine {
  public:
   // For the run's mode and files; shows nothing unless standard error is a
@@ -55,7 +56,11 @@ class ProgressLine {
   // Clears the line if it is shown; it may be shown again.
   void hide();
 
-  Run& run_;
+  // What the line works on once made: standard error, the command's looks
+  // and the clock.
+  Console& console_;
+  CommandLooks& looks_;
+  Clock& clock_;
   bool active_ = false;
   bool dump_ = false;
   bool shown_ = false;
@@ -65,12 +70,12 @@ class ProgressLine {
   std::string last_text_;
   // When the copy was first seen under way, and how far it was then: the
   // rate shown counts from there, not from the start of the compile.
-  std::optional<std::chrono::steady_clock::time_point> first_seen_;
+  std::optional<Clock::time_point> first_seen_;
   std::uint64_t first_done_ = 0;
   // The looks of about the last second, the oldest first: the rate at which
   // the copy goes now, which tells how near its end is.
   struct Look {
-    std::chrono::steady_clock::time_point at;
+    Clock::time_point at;
     std::uint64_t done;
   };
   std::deque<Look> recent_;

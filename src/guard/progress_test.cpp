@@ -4,7 +4,8 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fake_platform.hpp"
@@ -46,10 +47,12 @@ struct Load {
     move("LOAD", run.arg_run_mode.span());
     move("cust.txt", run.arg_seq_path.span());
   }
-  // Looks at the command once per position, a little apart, as the watcher does.
-  void look(ProgressLine& line, std::size_t times) {
+  // Looks at the command `times` times, `apart` apart on the platform's
+  // clock, as the watcher does.
+  void look(ProgressLine& line, std::size_t times,
+            std::chrono::milliseconds apart = std::chrono::milliseconds(20)) {
     for (std::size_t i = 0; i < times; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      platform.sleep_for(apart);
       line.update(4242, std::nullopt, std::nullopt);
     }
   }
@@ -85,9 +88,56 @@ TEST(Progress, LineComesOnceASlowingCopyShowsItsEndIsFar) {
   ProgressLine line(load.run);
   load.look(line, 3);
   EXPECT_EQ(load.platform.error_output, "");
-  load.look(line, 70);  // 1.4 seconds or more, at 1000 bytes a look
+  load.look(line, 70);  // 1.4 seconds, at 1000 bytes a look
   EXPECT_NE(load.platform.error_output.find(" of 10.0 MB (80%), "), std::string::npos)
       << load.platform.error_output;
+}
+
+// When the line is shown, taken away and shown again, look by look, for
+// copies of a known pace: looks 100 ms apart at positions that grow, in
+// turn, by each phase's bytes a look. After each look the line is shown
+// (S) or not (.); ? where the rate is between two phases.
+TEST(Progress, LineIsTakenAwayNearTheEndAndComesBackOnlyWhenItIsFarAgain) {
+  struct Case {
+    const char* copy;
+    std::uint64_t size;
+    std::vector<std::pair<int, std::uint64_t>> phases;  // looks, bytes a look
+    std::string shown;
+  };
+  constexpr std::uint64_t mb = 1'000'000;
+  const Case cases[] = {
+      // 10 MB/s: shown from the second look (the first gives no rate) until
+      // the end is less than half a second away.
+      {"steady", 10 * mb, {{9, 1 * mb}}, ".SSSSS...."},
+      // Taken away at 60 MB of 100 MB at 100 MB/s; at 10 MB/s the end is far
+      // again: back once the last second's rate is the slow one alone.
+      {"slowing", 100 * mb, {{6, 10 * mb}, {14, 1 * mb}}, ".SSSSS.??????????SSSS"},
+      // At 22 MB/s the end is more than half a second away but less than
+      // one: not near enough to take the line away, not far enough to bring
+      // it back.
+      {"slowing a little", 100 * mb, {{6, 10 * mb}, {14, 22 * mb / 10}}, ".SSSSS.??????????...."},
+  };
+  for (const Case& c : cases) {
+    Load load(true);
+    load.platform.file_sizes["cust.txt"] = c.size;
+    std::uint64_t position = 0;
+    load.platform.read_position_looks = {position};
+    for (const auto& [looks, step] : c.phases) {
+      for (int i = 0; i < looks; ++i) load.platform.read_position_looks.push_back(position += step);
+    }
+    ProgressLine line(load.run);
+    std::string shown;
+    for (std::size_t i = 0; i < load.platform.read_position_looks.size(); ++i) {
+      load.look(line, 1, std::chrono::milliseconds(100));
+      shown += load.platform.error_output.ends_with("\x1b[K\r") ? 'S' : '.';
+    }
+    ASSERT_EQ(shown.size(), c.shown.size()) << c.copy;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (c.shown[i] != '?') {
+        EXPECT_EQ(shown[i], c.shown[i]) << c.copy << ", look " << i << ": " << shown;
+      }
+    }
+  }
 }
 
 TEST(Progress, LineGoesAtThePromptAndShowsNothingAfter) {
@@ -123,7 +173,7 @@ TEST(Progress, DumpCountsRecordsOutOfTheIndexedFilesCount) {
   move("dump.txt", run.arg_seq_path.span());
   ProgressLine line(run);
   for (const std::int64_t written : {0, 10, 1000, 2000}) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    platform.sleep_for(std::chrono::milliseconds(20));
     line.update(4242, written, 1'000'000);
   }
   EXPECT_NE(platform.error_output.find("\rkestril: 2000 of 1000000 records written (0%), "),

@@ -16,14 +16,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "run/berkeley_db.hpp"
 #include "run/open_files.hpp"
+#include "run/system_command.hpp"
 
 extern char** environ;
 
@@ -258,123 +261,6 @@ int copy_bytes(int from, int to) {
       written += step;
     }
   }
-}
-
-sigset_t interrupt_signals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);
-  return signals;
-}
-
-// The controlling terminal of this session, foreground or not, or -1.
-int session_terminal() {
-  for (int descriptor : {0, 1, 2}) {
-    if (::isatty(descriptor) && ::tcgetsid(descriptor) == ::getsid(0)) return descriptor;
-  }
-  return -1;
-}
-
-// The terminal whose foreground this process group is, or -1.
-int foreground_terminal() {
-  for (int descriptor : {0, 1, 2}) {
-    if (::isatty(descriptor) && ::tcgetpgrp(descriptor) == ::getpgrp()) return descriptor;
-  }
-  return -1;
-}
-
-// Makes `group` the terminal's foreground; a process that is not in the
-// foreground may do so with SIGTTOU blocked.
-void give_terminal(int terminal, pid_t group) {
-  sigset_t ttou;
-  sigset_t before;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  ::sigprocmask(SIG_BLOCK, &ttou, &before);
-  ::tcsetpgrp(terminal, group);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-double seconds_now() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// How often the watcher is called, and how long a command that was asked
-// to end may take before it is killed.
-constexpr double watch_interval_seconds = 0.15;
-constexpr double grace_seconds = 5.0;
-// How long the processes left of a command are waited for once killed.
-constexpr double last_wait_seconds = 2.0;
-
-// Passes the command's standard error on to this run's, as it comes, and
-// notes whether it said that the disk is full.
-class ErrorRelay {
- public:
-  explicit ErrorRelay(int descriptor) : descriptor_(descriptor) {
-    if (descriptor_ >= 0) ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
-  }
-
-  // -1 once the command's side is closed.
-  int descriptor() const { return descriptor_; }
-  bool disk_full() const { return disk_full_; }
-
-  // Passes on what has come, without waiting for more.
-  void pass_on() {
-    while (descriptor_ >= 0) {
-      const ssize_t count = ::read(descriptor_, buffer_.data(), buffer_.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0 && errno == EAGAIN) return;
-      if (count <= 0) {
-        descriptor_ = -1;  // closed by the caller of run_command
-        return;
-      }
-      for (ssize_t written = 0; written < count;) {
-        const ssize_t step = ::write(STDERR_FILENO, buffer_.data() + written, count - written);
-        if (step < 0 && errno == EINTR) continue;
-        if (step <= 0) break;
-        written += step;
-      }
-      if (!disk_full_) {
-        // The phrase may be split between two reads.
-        tail_.append(buffer_.data(), static_cast<std::size_t>(count));
-        disk_full_ = tail_.find(disk_full_phrase) != std::string::npos;
-        if (tail_.size() > disk_full_phrase.size()) {
-          tail_.erase(0, tail_.size() - disk_full_phrase.size());
-        }
-      }
-    }
-  }
-
- private:
-  static constexpr std::string_view disk_full_phrase = "No space left on device";
-  int descriptor_;
-  bool disk_full_ = false;
-  std::string tail_;
-  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
-};
-
-// A process of this run in the command's process group `group`, which ends
-// with the number of the first SIGINT or SIGHUP the group gets; any other
-// signal to the group ends it without a word, and so does this run's end.
-pid_t start_sentinel(pid_t group) {
-  const pid_t parent = ::getpid();
-  const pid_t sentinel = ::fork();
-  if (sentinel != 0) return sentinel;
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent || ::setpgid(0, group) != 0) ::_exit(0);
-  sigset_t taken;
-  sigemptyset(&taken);
-  sigaddset(&taken, SIGINT);
-  sigaddset(&taken, SIGHUP);
-  ::sigprocmask(SIG_SETMASK, &taken, nullptr);
-  int signal = 0;
-  while (::sigwait(&taken, &signal) != 0) {
-  }
-  ::_exit(signal);
 }
 
 }  // namespace
@@ -697,226 +583,12 @@ void SystemPlatform::release_interrupts() {
 }
 
 CommandEnd SystemPlatform::run_command(const std::string& command, const CommandWatcher& watcher) {
-  interrupt_from_terminal_ = false;
-  // The interrupts and the child's end are taken one at a time through a
-  // signal descriptor, never by a handler.
-  sigset_t waited = interrupt_signals();
-  sigaddset(&waited, SIGCHLD);
-  sigset_t mask_before{};
-  ::sigprocmask(SIG_BLOCK, &waited, &mask_before);
-  const sigset_t command_mask = interrupts_held_ ? mask_before_hold_ : mask_before;
-  // A SIGCHLD ignored by whoever started us would leave no status to wait for.
-  struct sigaction child_default {};
-  struct sigaction child_before {};
-  child_default.sa_handler = SIG_DFL;
-  sigemptyset(&child_default.sa_mask);
-  ::sigaction(SIGCHLD, &child_default, &child_before);
-  const int signals = ::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC);
-  // The command's standard error comes through this run, which passes it on
-  // as it comes and reads it for what the run must tell (a full disk).
-  int error_pipe[2] = {-1, -1};
-  if (::pipe2(error_pipe, O_CLOEXEC) != 0) error_pipe[0] = error_pipe[1] = -1;
-
-  char shell[] = "/bin/sh";
-  char dash_c[] = "-c";
-  std::string line = command;
-  char* arguments[] = {shell, dash_c, line.data(), nullptr};
-  // The command's process group takes the terminal from ours, so that it
-  // reads the reply to "Press any key to continue" and gets the terminal's
-  // interrupt, as a command of the shell's own would.
-  const int terminal = foreground_terminal();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setpgid(0, 0);
-    if (terminal >= 0) give_terminal(terminal, ::getpid());
-    if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
-    ::sigaction(SIGCHLD, &child_before, nullptr);
-    ::sigprocmask(SIG_SETMASK, &command_mask, nullptr);
-    ::execve(shell, arguments, environ);
-    ::_exit(127);
-  }
-  if (error_pipe[1] >= 0) ::close(error_pipe[1]);
-  auto restore = [&] {
-    if (error_pipe[0] >= 0) ::close(error_pipe[0]);
-    if (signals >= 0) ::close(signals);
-    ::sigaction(SIGCHLD, &child_before, nullptr);
-    ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
-  };
-  if (child < 0) {
-    restore();
-    return CommandEnd{.exit_status = 127};
-  }
-  ::setpgid(child, child);
-  if (terminal >= 0) give_terminal(terminal, child);
-  // This run ignores a broken standard error while it passes the command's
-  // on, rather than end before the indexed file is settled.
-  struct sigaction pipe_ignored {};
-  struct sigaction pipe_before {};
-  pipe_ignored.sa_handler = SIG_IGN;
-  sigemptyset(&pipe_ignored.sa_mask);
-  ::sigaction(SIGPIPE, &pipe_ignored, &pipe_before);
-  ErrorRelay relay(error_pipe[0]);
-  // The terminal's interrupt goes to the command's group, not to this run:
-  // a sentinel in that group takes it and ends, so that this run learns of
-  // it even when the command's own handler never ends.
-  const int tty = terminal >= 0 ? terminal : session_terminal();
-  const pid_t sentinel = tty >= 0 ? start_sentinel(child) : -1;
-  bool sentinel_reaped = sentinel < 0;
-
-  CommandEnd end;
-  double asked_to_end_at = 0;
-  bool killed = false;
-  auto end_group = [&](int signal) {
-    ::kill(-child, signal);
-    ::kill(-child, SIGCONT);
-    if (asked_to_end_at == 0) asked_to_end_at = seconds_now();
-  };
-  // A run in the background of its terminal (started with &, or sent there
-  // with bg) keeps it from the command; the command is given it once the run
-  // is in the foreground again.
-  bool command_has_terminal = terminal >= 0;
-  auto give_terminal_if_foreground = [&] {
-    command_has_terminal = tty >= 0 && ::tcgetpgrp(tty) == ::getpgrp();
-    if (command_has_terminal) give_terminal(tty, child);
-    ::kill(-child, SIGCONT);
-  };
-  // A command of a run in the background that stopped to use the terminal
-  // (SIGTTIN, SIGTTOU): the run stops too, as a background job does, so that
-  // the shell shows it stopped, and goes on with it after fg.
-  auto stop_as_background_job = [&] {
-    ::kill(0, SIGTTIN);
-    give_terminal_if_foreground();
-  };
-  int status = 0;
-  bool waited_for = false;
-  double next_look = seconds_now() + watch_interval_seconds;
-  for (;;) {
-    const pid_t reaped = ::waitpid(child, &status, WNOHANG | WUNTRACED);
-    if (reaped == child && WIFSTOPPED(status)) {
-      const int stop = WSTOPSIG(status);
-      if (command_has_terminal && stop != SIGTTIN && stop != SIGTTOU) {
-        // Stopped from the terminal: our group stops too, as it would have
-        // without a group of the command's own, and goes on with it, in the
-        // foreground (fg) or not (bg).
-        give_terminal(tty, ::getpgrp());
-        ::kill(0, SIGTSTP);
-        give_terminal_if_foreground();
-      } else if (!command_has_terminal && tty >= 0) {
-        stop_as_background_job();
-      } else {
-        ::kill(-child, SIGCONT);
-      }
-      continue;
-    }
-    if (reaped == child) {
-      waited_for = true;
-      break;
-    }
-    if (reaped < 0 && errno != EINTR) break;
-    int sentinel_status = 0;
-    if (!sentinel_reaped && ::waitpid(sentinel, &sentinel_status, WNOHANG) == sentinel) {
-      sentinel_reaped = true;
-      const int seen = WIFEXITED(sentinel_status) ? WEXITSTATUS(sentinel_status) : 0;
-      // The terminal's interrupt, which the command has had too; not one
-      // this run passed on, nor the sentinel's end by a stop.
-      if ((seen == SIGINT || seen == SIGHUP) && end.interrupted_by == 0 && !end.stopped) {
-        end.interrupted_by = seen;
-        interrupt_from_terminal_ = true;
-        if (asked_to_end_at == 0) asked_to_end_at = seconds_now();
-      }
-    }
-    if (!command_has_terminal && tty >= 0) {
-      if (::tcgetpgrp(tty) == ::getpgrp()) {
-        give_terminal_if_foreground();
-      } else if (any_stopped(child)) {
-        stop_as_background_job();
-      }
-    }
-
-    const double wait_for = std::max(0.0, next_look - seconds_now());
-    pollfd watched[2] = {{signals, POLLIN, 0}, {relay.descriptor(), POLLIN, 0}};
-    const int ready =
-        ::poll(watched, relay.descriptor() >= 0 ? 2 : 1, static_cast<int>(wait_for * 1000) + 1);
-    if (ready > 0 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) relay.pass_on();
-    int signal = 0;
-    signalfd_siginfo information{};
-    if (signals < 0) {
-      // Without a signal descriptor the signals are taken as they wait.
-      const timespec no_wait{0, 0};
-      signal = ::sigtimedwait(&waited, nullptr, &no_wait);
-    } else if (ready > 0 && (watched[0].revents & POLLIN) != 0 &&
-               ::read(signals, &information, sizeof information) == sizeof information) {
-      signal = static_cast<int>(information.ssi_signo);
-    }
-    if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
-      if (end.interrupted_by == 0) end.interrupted_by = signal;
-      end_group(signal);
-    }
-    if (seconds_now() >= next_look) {
-      next_look = seconds_now() + watch_interval_seconds;
-      if (watcher && !end.stopped && end.interrupted_by == 0 && watcher(child)) {
-        end.stopped = true;
-        end_group(SIGTERM);
-      }
-      if (asked_to_end_at != 0 && !killed && seconds_now() - asked_to_end_at > grace_seconds) {
-        ::kill(-child, SIGKILL);
-        killed = true;
-      }
-    }
-  }
-  if (!sentinel_reaped) {
-    ::kill(sentinel, SIGKILL);
-    int sentinel_status = 0;
-    while (::waitpid(sentinel, &sentinel_status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  relay.pass_on();
-  // A shell that ended before the processes under it (ended by a signal of
-  // its own) leaves them running in its group, still at work on the data
-  // files: they are ended too, and waited for, before this run goes on. One
-  // that has ended but is not reaped (its parent gone, under a first process
-  // that reaps nothing) has ended all the same; and the wait has a deadline
-  // of its own, whatever the system does.
-  if (any_alive_in_group(child)) {
-    ::kill(-child, SIGTERM);
-    ::kill(-child, SIGCONT);
-    const double asked_at = seconds_now();
-    bool killed_rest = false;
-    while (any_alive_in_group(child) &&
-           seconds_now() - asked_at < grace_seconds + last_wait_seconds) {
-      // Those whose parents ended are ours to reap where this run is the
-      // system's first process or a subreaper (in a container, say).
-      while (::waitpid(-child, nullptr, WNOHANG) > 0) {
-      }
-      if (!killed_rest && seconds_now() - asked_at > grace_seconds) {
-        ::kill(-child, SIGKILL);
-        killed_rest = true;
-      }
-      relay.pass_on();
-      const timespec pause{0, 20'000'000};
-      ::nanosleep(&pause, nullptr);
-    }
-  }
-  relay.pass_on();
-  end.disk_full = relay.disk_full();
-  if (command_has_terminal) give_terminal(tty, ::getpgrp());
-  ::sigaction(SIGPIPE, &pipe_before, nullptr);
-  restore();
-  if (end.interrupted_by != 0) interrupt_to_pass_on_ = end.interrupted_by;
-  // The command's end was not seen: it may have failed, and counts as failed.
-  if (!waited_for) {
-    end.exit_status = 255;
-    return end;
-  }
-
-  if (WIFEXITED(status)) {
-    end.exit_status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    end.exit_status = 128 + WTERMSIG(status);
-  } else {
-    end.exit_status = 127;
-  }
-  return end;
+  // The command starts with the mask from before the interrupts were held.
+  const ShellCommandEnd ended =
+      run_shell_command(command, watcher, interrupts_held_ ? &mask_before_hold_ : nullptr, *this);
+  interrupt_from_terminal_ = ended.interrupt_from_terminal;
+  if (ended.end.interrupted_by != 0) interrupt_to_pass_on_ = ended.end.interrupted_by;
+  return ended.end;
 }
 
 std::optional<IndexedFileSurvey> SystemPlatform::survey_indexed_file(const std::string& path) {
@@ -951,15 +623,7 @@ std::string SystemPlatform::make_temporary_directory() {
 }
 
 void SystemPlatform::remove_temporary_directory(const std::string& path) {
-  if (path.empty()) return;
-  if (DIR* directory = ::opendir(path.c_str())) {
-    while (const dirent* entry = ::readdir(directory)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") ::unlink((path + "/" + name).c_str());
-    }
-    ::closedir(directory);
-  }
-  ::rmdir(path.c_str());
+  if (!path.empty()) remove_private_directory(path);
 }
 
 int SystemPlatform::run_quietly(const std::string& command) {
@@ -987,5 +651,9 @@ int SystemPlatform::run_quietly(const std::string& command) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 127;
 }
+
+Clock::time_point SystemPlatform::now() { return std::chrono::steady_clock::now(); }
+
+void SystemPlatform::sleep_for(duration how_long) { std::this_thread::sleep_for(how_long); }
 
 }  // namespace kestril

@@ -51,6 +51,8 @@ class SystemPlatform final : public Platform {
   std::string make_temporary_directory() override;
   void remove_temporary_directory(const std::string& path) override;
   int run_quietly(const std::string& command) override;
+  time_point now() override;
+  void sleep_for(duration how_long) override;
 
  private:
   bool interrupts_held_ = false;

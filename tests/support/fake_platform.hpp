@@ -4,7 +4,7 @@
 // ordered log, the events whose order a run must keep. With `real_files`
 // set, copylibs are opened on the real file system instead. Locks, whole-file
 // operations on `files`, indexed files and followed files are held in
-// memory too.
+// memory too, and time is the fake clock's.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include <set>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "run/platform.hpp"
@@ -25,7 +24,97 @@
 
 namespace kestril::testing {
 
-class FakePlatform final : public Platform {
+// A platform that refuses every call, as a system without that part would
+// answer it: no environment, no console, no files, no locks, no indexed
+// files, no commands; syncs have nothing to write. Its clock stands still
+// until a sleep moves it on, by exactly the time slept. A test's platform
+// derives from it and answers the calls its test makes.
+class RefusingPlatform : public Platform {
+ public:
+  // The fake clock's time.
+  time_point clock_time{};
+
+  std::optional<std::string> get_environment(const std::string&) override { return {}; }
+  void set_environment(const std::string&, const std::string&) override {}
+  void unset_environment(const std::string&) override {}
+
+  void write_output(std::string_view) override {}
+  void write_error(std::string_view) override {}
+  void flush_output() override {}
+  bool error_is_terminal() override { return false; }
+
+  std::unique_ptr<InputFile> open_input(const std::string&, int& error) override {
+    error = ENOENT;
+    return nullptr;
+  }
+  std::unique_ptr<OutputFile> open_output(const std::string&, int& error) override {
+    error = EACCES;
+    return nullptr;
+  }
+  bool is_same_file(const std::string&, const std::string&) override { return false; }
+  bool file_exists(const std::string&) override { return false; }
+  bool is_regular_file(const std::string&) override { return false; }
+  FileKind file_kind(const std::string& path, bool) override {
+    return file_exists(path) ? FileKind::regular : FileKind::none;
+  }
+  std::string file_behind_links(const std::string& path) override { return path; }
+  std::optional<std::uint64_t> file_size(const std::string&) override { return std::nullopt; }
+  int rename_file(const std::string&, const std::string&) override { return ENOSYS; }
+  int copy_file(const std::string&, const std::string&) override { return ENOSYS; }
+  int remove_file(const std::string&) override { return ENOSYS; }
+  int sync_to_disk(const std::string&) override { return 0; }
+  int sync_directory_of(const std::string&) override { return 0; }
+  std::unique_ptr<FollowedFile> follow_file(const std::string&) override { return nullptr; }
+  std::optional<std::string> make_private_directory(int& error) override {
+    error = ENOSYS;
+    return std::nullopt;
+  }
+  void remove_private_directory(const std::string&) override {}
+  std::string make_temporary_directory() override { return ""; }
+  void remove_temporary_directory(const std::string&) override {}
+
+  std::unique_ptr<FileLock> lock_file(const std::string&, bool, int& error) override {
+    error = ENOSYS;
+    return nullptr;
+  }
+  std::unique_ptr<FileLock> lock_data_file(const std::string&, bool, bool, int& error) override {
+    error = ENOSYS;
+    return nullptr;
+  }
+
+  bool is_indexed_file(const std::string&) override { return false; }
+  std::optional<std::int64_t> count_indexed_records(const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<RecordsHolding> find_indexed_records_holding(const std::string&,
+                                                             std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<IndexedFileSurvey> survey_indexed_file(const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> verify_indexed_file(const std::string&) override {
+    return std::string("no database library to verify it with");
+  }
+
+  bool is_on_path(const std::string&) override { return false; }
+  void hold_interrupts() override {}
+  void release_interrupts() override {}
+  CommandEnd run_command(const std::string&, const CommandWatcher&) override {
+    return CommandEnd{.exit_status = 127};
+  }
+  int run_quietly(const std::string&) override { return 127; }
+
+  std::optional<std::uint64_t> read_position(int, const std::string&) override {
+    return std::nullopt;
+  }
+  bool waiting_for_console(int) override { return false; }
+
+  time_point now() override { return clock_time; }
+  void sleep_for(duration how_long) override { clock_time += how_long; }
+};
+
+class FakePlatform final : public RefusingPlatform {
  public:
   // Files that can be opened for input, by path.
   std::map<std::string, std::string> files;
@@ -196,7 +285,8 @@ class FakePlatform final : public Platform {
   // file sizes, and what each look at the command finds, in turn (the last
   // one repeated).
   bool error_terminal = false;
-  // How long the command runs between two looks of the watcher.
+  // How long the command runs between two looks of the watcher, on the
+  // fake clock.
   std::chrono::milliseconds watcher_interval{0};
   std::map<std::string, std::uint64_t> file_sizes;
   std::vector<std::optional<std::uint64_t>> read_position_looks;
@@ -225,7 +315,7 @@ class FakePlatform final : public Platform {
     commands.push_back(command);
     CommandEnd end{.exit_status = command_status, .interrupted_by = interrupt_during_command};
     for (int look = 0; watcher && look < watcher_looks && !end.stopped; ++look) {
-      std::this_thread::sleep_for(watcher_interval);
+      sleep_for(watcher_interval);
       if (watcher(4242)) {
         end.stopped = true;
         end.exit_status = 128 + 15;
