@@ -2,15 +2,9 @@
 
 #include <cctype>
 
-#include "analysis/fd.hpp"
-#include "analysis/lenient_fd.hpp"
-#include "analysis/lenient_select.hpp"
 #include "analysis/record_fields.hpp"
-#include "analysis/record_layout.hpp"
-#include "analysis/select.hpp"
-#include "copylib/search.hpp"
-#include "generate/lenient_layout.hpp"
 #include "generate/program.hpp"
+#include "generate/reading_steps.hpp"
 #include "run/format.hpp"
 #include "run/hints.hpp"
 #include "run/stop.hpp"
@@ -202,26 +196,15 @@ void main_line(Run& run) {
 void initialize_copylibs(Run& run) {
   read_environment(run, "COBCPY", run.cobcpy_value.span());
   read_environment(run, "COB_COPY_DIR", run.cob_copy_dir_value.span());
-  if (run.reading == Reading::lenient) {
-    take_copylib_directories(run, run.platform.get_environment("COBCPY").value_or(""));
-    analyze_select_lenient(run);
-    analyze_fd_lenient(run);
-    locate_record_copylib(run);
-    // The key and FD clauses are written once the layout shows which of
-    // their names are its own.
-    scan_record_layout(run);
-    write_lenient_key_table(run);
-    check_fd_depending(run);
-    // What the generation would refuse is refused before the source is begun.
-    lenient_fd_lines(run, "ISAM-FILE");
-    check_record_layout_lenient(run);
-    if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
-    return;
+  const ReadingSteps& reading = reading_steps(run.reading);
+  reading.take_search_places(run);
+  reading.analyze_select(run);
+  reading.analyze_fd(run);
+  reading.locate_layout(run);
+  if (run.format == Format::csv || run.format == Format::jsonl) {
+    reading.check_layout_for_fields(run);
+    analyze_record_fields(run);
   }
-  analyze_select(run);
-  analyze_fd(run);
-  locate_record_copylib(run);
-  if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
 }
 
 int run_kestril(Platform& platform, std::vector<std::string> arguments) {

@@ -101,7 +101,7 @@ bool find_copylib(Run& run) {
   run.copylib_path = run.copylib_name;
   try_place(run, 0);
   if (opened(run)) return true;
-  if (run.reading == Reading::lenient && !run.cobcpy_directories.empty()) {
+  if (!run.cobcpy_directories.empty()) {
     for (const std::string& directory : run.cobcpy_directories) {
       build_lenient_place(run, directory);
       try_place(run, 1);

@@ -1,6 +1,6 @@
 #include "generate/layout.hpp"
 
-#include "copylib/lenient_note.hpp"
+#include "copylib/default_reading_note.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "generate/writer.hpp"

@@ -4,19 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
+#include "copylib/lenient_text.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
+#include "generate/fit_words.hpp"
 #include "generate/writer.hpp"
 
 namespace kestril {
 namespace {
 
 // A copied line's positions 1-65 land in columns 8-72.
-constexpr std::size_t text_room = 65;
+constexpr std::size_t text_room = text_width;
 // Where the rest of a line split between words goes on: column 12 at least.
-constexpr std::size_t continued_position = 5;
+constexpr std::size_t continued_position = continuation_column - text_column + 1;
 
 // The pieces of `text` between spaces, a literal with its spaces being one.
 std::vector<std::string> chunks_of(std::string_view text) {
@@ -114,19 +115,9 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
     parts.back() += after;
     chunks.insert(chunks.end(), parts.begin(), parts.end());
   }
-  std::string line(start - 1, space);
-  bool line_has_text = false;
-  for (const std::string& chunk : chunks) {
-    if (line_has_text && line.size() + 1 + chunk.size() > text_room) {
-      put(line);
-      line.assign(next_start - 1, space);
-      line_has_text = false;
-    }
-    if (line_has_text) line.push_back(space);
-    line += chunk;
-    line_has_text = true;
-  }
-  put(line);
+  std::vector<FitWord> words;
+  for (const std::string& chunk : chunks) words.push_back({chunk});
+  for (const std::string& line : fit_words(words, text_room, start - 1, next_start - 1)) put(line);
 }
 
 // The copy itself, or with `write` false only its checks: the second ends

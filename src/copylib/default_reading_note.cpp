@@ -1,4 +1,4 @@
-#include "copylib/lenient_note.hpp"
+#include "copylib/default_reading_note.hpp"
 
 #include <string>
 
@@ -7,7 +7,6 @@
 namespace kestril {
 
 void note_lenient_shape(Run& run, int line, std::string_view shape) {
-  if (run.reading != Reading::standard) return;
   report(run, "note: copylib " + std::string(without_trailing_spaces(run.copylib_path.view())) +
                   " line " + std::to_string(line) + ": " + std::string(shape) + "; try --lenient");
 }

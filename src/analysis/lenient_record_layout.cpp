@@ -1,4 +1,4 @@
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
 
 #include <functional>
 #include <set>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "analysis/lenient_fd.hpp"
+#include "copylib/lenient_text.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
 #include "run/hints.hpp"
 
 namespace kestril {

@@ -1,4 +1,4 @@
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
 
 #include <gtest/gtest.h>
 
