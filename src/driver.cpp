@@ -55,6 +55,12 @@ void take_format(Run& run, std::string_view word) {
   run.format = *format;
 }
 
+// True when `argument` is one of the options a run takes before its mode:
+// --lenient or --format=WORD.
+bool is_run_option(std::string_view argument) {
+  return argument == lenient_option || argument.starts_with(format_option);
+}
+
 // The options before the run mode, in any order: --lenient chooses the
 // lenient reading, --format=WORD the text file's format. A
 // word beginning with "--", or "-" and a letter, is an option; one this run
@@ -66,17 +72,16 @@ void take_options(Run& run) {
         argument.starts_with("--") || (argument.size() >= 2 && argument[0] == '-' &&
                                        std::isalpha(static_cast<unsigned char>(argument[1])));
     if (!option) return;
-    if (argument.starts_with(format_option)) {
-      take_format(run, std::string_view(argument).substr(format_option.size()));
-      ++run.next_argument;
-      continue;
-    }
-    if (argument != lenient_option) {
+    if (!is_run_option(argument)) {
       error_stop(run, {"Error: unknown option " + argument + " (the options are " +
                        std::string(lenient_option) + " and " + std::string(format_option) +
                        "WORD, before 'LOAD' 'DUMP' OR 'APPEND')"});
     }
-    run.reading = Reading::lenient;
+    if (argument.starts_with(format_option)) {
+      take_format(run, std::string_view(argument).substr(format_option.size()));
+    } else {
+      run.reading = Reading::lenient;
+    }
     ++run.next_argument;
   }
 }
@@ -213,8 +218,7 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   // banner, so that scripts can read it, and the status is 0.
   // After --lenient they are still questions, not runs.
   std::vector<std::string> after_options(arguments);
-  while (!after_options.empty() && (after_options.front() == lenient_option ||
-                                    after_options.front().starts_with(format_option))) {
+  while (!after_options.empty() && is_run_option(after_options.front())) {
     after_options.erase(after_options.begin());
   }
   if (const auto information = information_requested(after_options)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "copylib/lenient_text.hpp"
+#include "copylib/line_place.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/search.hpp"
 #include "run/stop.hpp"
@@ -15,11 +16,6 @@ bool begins_fd_clause(const SourceWord& word) {
   return word.text == "." ||
          is_any(word, {"BLOCK", "RECORD", "LABEL", "VALUE", "DATA", "CODE-SET", "RECORDING",
                        "LINAGE", "REPORT", "REPORTS", "IS", "EXTERNAL", "GLOBAL", "FORMAT"});
-}
-
-void note(Run& run, std::string_view path, int line, std::string_view what) {
-  report(run, "note: copylib " + std::string(path) + " line " + std::to_string(line) + ": " +
-                  std::string(what));
 }
 
 // The FD clauses of `words` (the FD copylib's words) into `run.lenient.fd_words`.
@@ -74,7 +70,7 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
                          is_any(words[next + 1], {"EXTERNAL", "GLOBAL"});
     if (with_is || is_any(word, {"EXTERNAL", "GLOBAL"})) {
       const SourceWord& clause = with_is ? words[next + 1] : word;
-      note(run, path, clause.line,
+      note_copylib_line(run, path, clause.line,
            std::string(with_is ? "IS " : "") + clause.text +
                " left out of the generated FDs: it says how the shop's programs share the file, "
                "and the generated program is one program");
@@ -100,7 +96,7 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
   // Without a period the entry ends where the shop program's text after the
   // COPY ends it; the generated program ends it itself.
   if (next < words.size()) {
-    note(run, path, words[next].line,
+    note_copylib_line(run, path, words[next].line,
          "the record description after the FD entry is not used; the record layout copylib "
          "gives the record");
   }
@@ -150,7 +146,7 @@ void check_fd_depending(Run& run) {
       }
       continue;
     }
-    note(run, run.lenient.fd_path, field.line,
+    note_copylib_line(run, run.lenient.fd_path, field.line,
          "DEPENDING ON " + field.text +
              " left out: it is not a field of the record layout, and the generated program has "
              "no other");

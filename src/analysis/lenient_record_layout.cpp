@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analysis/lenient_fd.hpp"
+#include "copylib/binary_usage.hpp"
 #include "copylib/lenient_text.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "run/hints.hpp"
 
 namespace kestril {
 namespace {
@@ -245,8 +245,8 @@ void scan_record_layout(Run& run) {
   bool numbered = false;
   bool past_column = false;
   int first_record_copied = 0;  // the line of the COPY statement that copies it
-  // The line being read: its words are taken before the next is read.
-  const SourceLine* current = nullptr;
+  found.copied_binary_usage_line = 0;
+  bool usage_found = false;
   read_layout_words(
       run,
       [&](const SourceWord& word) {
@@ -256,24 +256,26 @@ void scan_record_layout(Run& run) {
         if (word.literal) return;
         if (wanted.count(word.text) != 0) found.layout_names.insert(word.text);
         references.take(word);
-        // Every binary or packed usage begins with one of these letters: the
-        // other words are not looked at.
+        // The layout copy notes the first binary or packed usage of the lines
+        // it copies; one in a copylib that a COPY statement copies, which the
+        // copy leaves to the compiler, is kept for it here. Every binary or
+        // packed usage begins with one of these letters: the other words are
+        // not looked at.
         const bool may_be_usage =
             !word.text.empty() &&
             std::string_view("BCFIP").find(word.text.front()) != std::string_view::npos;
-        if (!run.binary_usage_noted && may_be_usage) {
+        if (!usage_found && may_be_usage) {
           const auto usage = binary_usage_in(word.text, false);
           if (!usage) return;
+          usage_found = true;
           if (word.nested) {
-            note_binary_usage_found(run, path, word.line, *usage, "in the copylib copied there");
-          } else {
-            note_binary_usage_found(run, path, current->number, *usage, current->text);
+            found.copied_binary_usage_line = word.line;
+            found.copied_binary_usage = std::string(*usage);
           }
         }
       },
       [&](const SourceLine& line) {
         numbered = numbered || line.numbered;
-        current = &line;
         if (!line.comment && line.column > 1 &&
             line.column + static_cast<int>(line.text.size()) - 1 > last_column_moved) {
           past_column = true;

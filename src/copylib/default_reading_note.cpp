@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "run/stop.hpp"
+#include "copylib/line_place.hpp"
 
 namespace kestril {
 
 void note_lenient_shape(Run& run, int line, std::string_view shape) {
-  report(run, "note: copylib " + std::string(without_trailing_spaces(run.copylib_path.view())) +
-                  " line " + std::to_string(line) + ": " + std::string(shape) + "; try --lenient");
+  note_copylib_line(run, without_trailing_spaces(run.copylib_path.view()), line,
+                    std::string(shape) + "; try --lenient");
 }
 
 }  // namespace kestril

@@ -9,7 +9,9 @@
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "generate/fit_words.hpp"
+#include "generate/layout_notes.hpp"
 #include "generate/writer.hpp"
+#include "run/literal_scan.hpp"
 
 namespace kestril {
 namespace {
@@ -23,17 +25,12 @@ constexpr std::size_t continued_position = continuation_column - text_column + 1
 std::vector<std::string> chunks_of(std::string_view text) {
   std::vector<std::string> chunks;
   std::string chunk;
-  char quote = 0;
+  LiteralScan scan;
   for (char c : text) {
-    if (quote == 0 && c == space) {
+    if (scan.outside(c) && c == space) {
       if (!chunk.empty()) chunks.push_back(std::move(chunk));
       chunk.clear();
       continue;
-    }
-    if (quote == 0 && (c == '"' || c == '\'')) {
-      quote = c;
-    } else if (quote != 0 && c == quote) {
-      quote = 0;  // a doubled quote closes and opens again: the same literal
     }
     chunk.push_back(c);
   }
@@ -131,6 +128,10 @@ void copy_layout(Run& run, bool write, std::string_view record) {
   const bool elementary = run.lenient.first_record_elementary;
   while (source.next(line)) {
     if (line.comment) continue;
+    if (line.number == run.lenient.copied_binary_usage_line) {
+      note_copied_binary_usage(run, line.number, run.lenient.copied_binary_usage);
+    }
+    note_layout_line(run, {.number = line.number, .text = line.text, .indicator_column = false});
     words.clear();
     split_words(run, line, words);
     std::string text = line.text;

@@ -30,8 +30,6 @@ void generate_program(Run& run) {
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
   bool seq_record_layout = true;
-  // The field formats' binary and packed items are converted, not copied.
-  if (uses_fields(run)) run.binary_usage_noted = true;
   const auto rows = uses_fields(run) ? field_program_template() : program_template();
   for (const TemplateLine& line : rows) {
     switch (line.made) {
