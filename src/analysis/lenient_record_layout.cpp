@@ -78,10 +78,13 @@ namespace {
 // Reads the record layout copylib from its first line, its COPY statements
 // read through, and gives each word to `take` (a copied word carries the
 // line of its COPY statement). `line_read`, when given, sees each line of
-// the layout's own text before its words.
+// the layout's own text before its words. A layout that its search left
+// open (locate_record_copylib_open) is read as it is, not opened again.
 void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
-  reopen_record_copylib(run);
+  if (!run.copylib_file || run.copylib_path.view() != run.arg_record_copylib.view()) {
+    reopen_record_copylib(run);
+  }
   const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
   CopyReader reader(run, path, take);
   SourceText source(run);

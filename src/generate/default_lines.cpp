@@ -28,7 +28,10 @@ void write_default_key_lines(Run& run) {
       }
       words.push_back({rest, spaces_before});
     }
-    for (const std::string& line : fit_words(words, key_line_room)) {
+    // The spaces before the first word stay: a SELECT without key clauses
+    // has its period alone, after a space.
+    const std::size_t first_indent = words.empty() ? 0 : words.front().spaces_before;
+    for (const std::string& line : fit_words(words, key_line_room, first_indent)) {
       write_built(run, {{indent}, {line}});
     }
   }

@@ -27,7 +27,8 @@ void take_lenient_search_places(Run& run) {
 }
 
 void locate_lenient_layout(Run& run) {
-  locate_record_copylib(run);
+  // The scan reads the layout as its search opened it.
+  locate_record_copylib_open(run);
   // The key and FD clauses are written once the layout shows which of
   // their names are its own.
   scan_record_layout(run);
