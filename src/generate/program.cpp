@@ -1,7 +1,6 @@
 #include "generate/program.hpp"
 
 #include <string>
-#include <utility>
 
 #include "generate/fixed_format.hpp"
 #include "generate/field_program.hpp"
