@@ -2,15 +2,9 @@
 
 #include <cctype>
 
-#include "analysis/fd.hpp"
-#include "analysis/lenient_fd.hpp"
-#include "analysis/lenient_select.hpp"
 #include "analysis/record_fields.hpp"
-#include "analysis/record_layout.hpp"
-#include "analysis/select.hpp"
-#include "copylib/search.hpp"
-#include "generate/lenient_layout.hpp"
 #include "generate/program.hpp"
+#include "generate/reading_steps.hpp"
 #include "run/format.hpp"
 #include "run/hints.hpp"
 #include "run/stop.hpp"
@@ -61,6 +55,12 @@ void take_format(Run& run, std::string_view word) {
   run.format = *format;
 }
 
+// True when `argument` is one of the options a run takes before its mode:
+// --lenient or --format=WORD.
+bool is_run_option(std::string_view argument) {
+  return argument == lenient_option || argument.starts_with(format_option);
+}
+
 // The options before the run mode, in any order: --lenient chooses the
 // lenient reading, --format=WORD the text file's format. A
 // word beginning with "--", or "-" and a letter, is an option; one this run
@@ -72,17 +72,16 @@ void take_options(Run& run) {
         argument.starts_with("--") || (argument.size() >= 2 && argument[0] == '-' &&
                                        std::isalpha(static_cast<unsigned char>(argument[1])));
     if (!option) return;
-    if (argument.starts_with(format_option)) {
-      take_format(run, std::string_view(argument).substr(format_option.size()));
-      ++run.next_argument;
-      continue;
-    }
-    if (argument != lenient_option) {
+    if (!is_run_option(argument)) {
       error_stop(run, {"Error: unknown option " + argument + " (the options are " +
                        std::string(lenient_option) + " and " + std::string(format_option) +
                        "WORD, before 'LOAD' 'DUMP' OR 'APPEND')"});
     }
-    run.reading = Reading::lenient;
+    if (argument.starts_with(format_option)) {
+      take_format(run, std::string_view(argument).substr(format_option.size()));
+    } else {
+      run.reading = Reading::lenient;
+    }
     ++run.next_argument;
   }
 }
@@ -202,26 +201,15 @@ void main_line(Run& run) {
 void initialize_copylibs(Run& run) {
   read_environment(run, "COBCPY", run.cobcpy_value.span());
   read_environment(run, "COB_COPY_DIR", run.cob_copy_dir_value.span());
-  if (run.reading == Reading::lenient) {
-    take_copylib_directories(run, run.platform.get_environment("COBCPY").value_or(""));
-    analyze_select_lenient(run);
-    analyze_fd_lenient(run);
-    locate_record_copylib(run);
-    // The key and FD clauses are written once the layout shows which of
-    // their names are its own.
-    scan_record_layout(run);
-    write_lenient_key_table(run);
-    check_fd_depending(run);
-    // What the generation would refuse is refused before the source is begun.
-    lenient_fd_lines(run, "ISAM-FILE");
-    check_record_layout_lenient(run);
-    if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
-    return;
+  const ReadingSteps& reading = reading_steps(run.reading);
+  reading.take_search_places(run);
+  reading.analyze_select(run);
+  reading.analyze_fd(run);
+  reading.locate_layout(run);
+  if (run.format == Format::csv || run.format == Format::jsonl) {
+    reading.check_layout_for_fields(run);
+    analyze_record_fields(run);
   }
-  analyze_select(run);
-  analyze_fd(run);
-  locate_record_copylib(run);
-  if (run.format == Format::csv || run.format == Format::jsonl) analyze_record_fields(run);
 }
 
 int run_kestril(Platform& platform, std::vector<std::string> arguments) {
@@ -230,8 +218,7 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   // banner, so that scripts can read it, and the status is 0.
   // After --lenient they are still questions, not runs.
   std::vector<std::string> after_options(arguments);
-  while (!after_options.empty() && (after_options.front() == lenient_option ||
-                                    after_options.front().starts_with(format_option))) {
+  while (!after_options.empty() && is_run_option(after_options.front())) {
     after_options.erase(after_options.begin());
   }
   if (const auto information = information_requested(after_options)) {

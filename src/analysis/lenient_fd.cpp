@@ -2,75 +2,20 @@
 
 #include <algorithm>
 
+#include "copylib/lenient_text.hpp"
+#include "copylib/line_place.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
 namespace {
-
-// FD lines hold text for columns 8-72: positions 1-65 of a line.
-constexpr int fd_text_room = 65;
-// Where a clause begins when the clauses are laid out afresh: column 12.
-constexpr int fd_clause_position = 5;
 
 // Words that begin a clause of an FD entry.
 bool begins_fd_clause(const SourceWord& word) {
   return word.text == "." ||
          is_any(word, {"BLOCK", "RECORD", "LABEL", "VALUE", "DATA", "CODE-SET", "RECORDING",
                        "LINAGE", "REPORT", "REPORTS", "IS", "EXTERNAL", "GLOBAL", "FORMAT"});
-}
-
-void note(Run& run, std::string_view path, int line, std::string_view what) {
-  report(run, "note: copylib " + std::string(path) + " line " + std::to_string(line) + ": " +
-                  std::string(what));
-}
-
-// A word placed on a line of the generated FD: `line` 0 for a word the
-// reading adds, which follows the word before it.
-struct Placed {
-  std::string text;
-  int line;
-  int column;
-};
-
-// Lays the words out on FD lines: on the copylib's lines and in its columns
-// moved right by `shift`, or afresh when that does not fit.
-std::vector<std::string> lay_out(const std::vector<Placed>& words, int shift, bool afresh) {
-  std::vector<std::string> lines;
-  int source_line = -1;
-  for (const Placed& word : words) {
-    const bool new_line = afresh ? lines.empty() : (word.line != 0 && word.line != source_line);
-    if (new_line) {
-      lines.emplace_back();
-      source_line = word.line;
-    }
-    std::string& line = lines.back();
-    std::size_t position = afresh || word.line == 0
-                               ? 0
-                               : static_cast<std::size_t>(std::max(1, word.column + shift - 7));
-    const std::size_t after = line.empty() ? 0 : line.size() + 1;
-    if (afresh && line.empty()) position = fd_clause_position;
-    if (afresh && !line.empty() &&
-        after + word.text.size() > static_cast<std::size_t>(fd_text_room)) {
-      lines.emplace_back();
-      position = fd_clause_position;
-    }
-    std::string& target = lines.back();
-    const std::size_t start =
-        std::max(position == 0 ? 0 : position - 1, target.empty() ? 0 : target.size() + 1);
-    target.resize(start, space);
-    target += word.text;
-  }
-  return lines;
-}
-
-bool fits(const std::vector<std::string>& lines) {
-  return lines.size() <= static_cast<std::size_t>(line_table_lines) &&
-         std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
-           return line.size() <= static_cast<std::size_t>(fd_text_room);
-         });
 }
 
 // The FD clauses of `words` (the FD copylib's words) into `run.lenient.fd_words`.
@@ -125,7 +70,7 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
                          is_any(words[next + 1], {"EXTERNAL", "GLOBAL"});
     if (with_is || is_any(word, {"EXTERNAL", "GLOBAL"})) {
       const SourceWord& clause = with_is ? words[next + 1] : word;
-      note(run, path, clause.line,
+      note_copylib_line(run, path, clause.line,
            std::string(with_is ? "IS " : "") + clause.text +
                " left out of the generated FDs: it says how the shop's programs share the file, "
                "and the generated program is one program");
@@ -151,7 +96,7 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
   // Without a period the entry ends where the shop program's text after the
   // COPY ends it; the generated program ends it itself.
   if (next < words.size()) {
-    note(run, path, words[next].line,
+    note_copylib_line(run, path, words[next].line,
          "the record description after the FD entry is not used; the record layout copylib "
          "gives the record");
   }
@@ -201,7 +146,7 @@ void check_fd_depending(Run& run) {
       }
       continue;
     }
-    note(run, run.lenient.fd_path, field.line,
+    note_copylib_line(run, run.lenient.fd_path, field.line,
          "DEPENDING ON " + field.text +
              " left out: it is not a field of the record layout, and the generated program has "
              "no other");
@@ -209,35 +154,6 @@ void check_fd_depending(Run& run) {
                 words.begin() + static_cast<std::ptrdiff_t>(end));
     --i;
   }
-}
-
-std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) {
-  std::vector<Placed> placed;
-  const std::vector<SourceWord>& words = run.lenient.fd_words;
-  std::size_t field = words.size();
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    placed.push_back({words[i].text, words[i].line, words[i].column});
-    if (is_any(words[i], {"DEPENDING"})) field = depending_field(words, i);
-    // The DEPENDING ON field stands under both generated records: it is
-    // qualified by the file whose FD this is.
-    if (i == field && !words[i].literal) {
-      placed.push_back({"OF", 0, 0});
-      placed.push_back({std::string(file_name), 0, 0});
-    }
-  }
-  if (placed.empty()) return {};
-  std::vector<std::string> lines;
-  for (const int shift : {run.lenient.fd_shift, 0}) {
-    lines = lay_out(placed, shift, false);
-    if (fits(lines)) return lines;
-  }
-  lines = lay_out(placed, 0, true);
-  if (!fits(lines)) {
-    refuse_copylib_line(run, run.lenient.fd_path, words.back().line,
-                        "FD clauses need more than " + std::to_string(line_table_lines) +
-                            " lines in the generated FD");
-  }
-  return lines;
 }
 
 }  // namespace kestril

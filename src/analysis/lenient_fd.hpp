@@ -27,10 +27,4 @@ std::size_t depending_field(const std::vector<SourceWord>& words, std::size_t at
 // on standard error. Needs the record layout's names (scan_record_layout).
 void check_fd_depending(Run& run);
 
-// The FD lines for the generated file `file_name` (SEQ-FILE or ISAM-FILE),
-// each a line of 120 characters as the writer copies it into columns 8-120:
-// the clauses kept, on the lines and in the columns of the copylib where they
-// fit, the DEPENDING ON field qualified by that file.
-std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name);
-
 }  // namespace kestril

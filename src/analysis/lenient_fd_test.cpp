@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/lenient_fd_lines.hpp"
 #include "run/stop.hpp"
 #include "support/console.hpp"
 #include "support/customer.hpp"

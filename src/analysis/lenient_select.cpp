@@ -4,17 +4,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "analysis/select.hpp"
+#include "copylib/lenient_text.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
 namespace {
-
-constexpr std::string_view isam_file = "ISAM-FILE";
-constexpr std::string_view isam_record = "ISAM-RECORD";
 
 // Words that begin a clause of the SELECT statement, or end it: none of them
 // can be a data name.
@@ -106,88 +102,6 @@ void take_key_clause(Words& words, std::vector<KeyClause>& clauses, bool alterna
   clauses.push_back(std::move(clause));
 }
 
-// The KEY-LINEs being made: each phrase begins a line of its own, and a
-// phrase longer than a line goes on at a word on the next. No line is longer
-// than the writer puts on one line of the generated SELECT, so the writer
-// never breaks one: it could break only inside a word or a literal.
-class KeyLines {
- public:
-  explicit KeyLines(Run& run) : run_(run) {}
-  void begin_phrase() { lines_.emplace_back(); }
-  void add(const SourceWord& word) { add(word.text, word.line); }
-  void add(const std::string& text, int line) {
-    // The compiler takes no literal joined by "&" in a key clause, so a word
-    // or literal longer than a line cannot be written.
-    if (text.size() > key_line_room) {
-      refuse_copylib_line(run_, run_.lenient.select_path, line,
-                          "a word or literal longer than the " + std::to_string(key_line_room) +
-                              " columns of a line of the generated SELECT: " + shortened(text));
-    }
-    if (!lines_.back().empty() && lines_.back().size() + 1 + text.size() > key_line_room) {
-      lines_.emplace_back();
-    }
-    if (!lines_.back().empty()) lines_.back().push_back(space);
-    lines_.back() += text;
-  }
-  // As many lines as the clauses need: the generated SELECT takes them all.
-  void write() {
-    std::erase_if(lines_, [](const std::string& line) { return line.empty(); });
-    if (lines_.back().size() >= key_line_room) lines_.emplace_back();
-    lines_.back().push_back('.');
-    run_.lenient.key_lines = std::move(lines_);
-    lines_.clear();
-  }
-
- private:
-  Run& run_;
-  std::vector<std::string> lines_;
-};
-
-bool names_users_record(const Run& run, const std::string& name) {
-  return (name == run.lenient.first_record_name && !run.lenient.first_record_elementary) ||
-         name == run.lenient.select_file_name;
-}
-
-bool in_layout(const Run& run, const std::string& name) {
-  return run.lenient.layout_names.count(name) != 0;
-}
-
-// A key or split-key part written for the generated file: the qualifiers
-// that name the user's record or file dropped, those naming a group inside
-// the layout kept, and " OF ISAM-FILE" last.
-void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
-  const auto refuse = [&run](const SourceWord& word, const std::string& what) {
-    refuse_copylib_line(run, run.lenient.select_path, word.line, what);
-  };
-  // A key over the whole record: the user's 01 group is the generated
-  // record, which the key names.
-  if (name.name.text == run.lenient.first_record_name && !run.lenient.first_record_elementary) {
-    for (const SourceWord& qualifier : name.qualifiers) {
-      if (qualifier.text != run.lenient.select_file_name) {
-        refuse(qualifier, "the record " + name.name.text + " is qualified by " + qualifier.text +
-                              ", which is not its file");
-      }
-    }
-    lines.add(std::string(isam_record), name.name.line);
-    return;
-  }
-  if (!in_layout(run, name.name.text)) {
-    refuse(name.name, name.name.text + " is not a field of the record layout");
-  }
-  lines.add(name.name);
-  for (std::size_t i = 0; i < name.qualifiers.size(); ++i) {
-    const SourceWord& qualifier = name.qualifiers[i];
-    if (names_users_record(run, qualifier.text)) continue;
-    if (!in_layout(run, qualifier.text)) {
-      refuse(qualifier, qualifier.text + " is neither the record nor a group of the record layout");
-    }
-    lines.add(name.connectors[i], qualifier.line);
-    lines.add(qualifier);
-  }
-  lines.add("OF", name.name.line);
-  lines.add(std::string(isam_file), name.name.line);
-}
-
 // The key clauses of the statement `statement` (SELECT to its period) into
 // `run.lenient.key_clauses`; refuses what cannot be taken.
 void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
@@ -252,37 +166,6 @@ void analyze_select_lenient(Run& run) {
   std::vector<SourceWord> words;
   read_all_words_expanded(run, words);
   take_key_clauses(run, words);
-}
-
-void write_lenient_key_table(Run& run) {
-  const std::vector<KeyClause>& clauses = run.lenient.key_clauses;
-  KeyLines lines(run);
-  for (const KeyClause& clause : clauses) {
-    lines.begin_phrase();
-    for (const std::string& word : clause.opening) lines.add(word, clause.key.name.line);
-    if (clause.split_opening.empty()) {
-      add_qualified(run, lines, clause.key);
-    } else {
-      // The split key's own name is new: it names no field and takes no
-      // qualifier; its parts are fields of the record.
-      if (!clause.key.qualifiers.empty()) {
-        refuse_copylib_line(run, run.lenient.select_path, clause.key.name.line,
-                            "a split key's name takes no qualifier");
-      }
-      lines.add(clause.key.name);
-      for (const std::string& word : clause.split_opening) lines.add(word, clause.key.name.line);
-      for (const QualifiedName& part : clause.split_parts) add_qualified(run, lines, part);
-    }
-    if (!clause.duplicates.empty()) {
-      lines.begin_phrase();
-      for (const SourceWord& word : clause.duplicates) lines.add(word);
-    }
-    if (!clause.suppress.empty()) {
-      lines.begin_phrase();
-      for (const SourceWord& word : clause.suppress) lines.add(word);
-    }
-  }
-  lines.write();
 }
 
 }  // namespace kestril

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "copylib/lenient_text.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -606,11 +606,9 @@ void FieldReader::read(const std::vector<Entry>& entries) {
   lay_out_display_record(run_.fields);
 }
 
-// With the default reading, a layout line with text past column 72 has the
-// compiler read the layout in free format, where that text is program text:
-// the fields, read as fixed format, could differ from the record compiled.
-// The lines are looked at as the layout copy reads them.
-void check_fixed_columns(Run& run) {
+}  // namespace
+
+void check_layout_fixed_columns(Run& run) {
   reopen_record_copylib(run);
   run.numbered_flag = flag_clear;
   run.first_01_flag = flag_set;
@@ -627,10 +625,7 @@ void check_fixed_columns(Run& run) {
   close_copylib(run);
 }
 
-}  // namespace
-
 void analyze_record_fields(Run& run) {
-  if (run.reading == Reading::standard) check_fixed_columns(run);
   const std::vector<LayoutWord> words = read_layout_words(run);
   FieldReader(run).read(entries_of(words));
 }

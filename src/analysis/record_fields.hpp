@@ -21,6 +21,13 @@ namespace kestril {
 // cannot be taken.
 void analyze_record_fields(Run& run);
 
+// The default reading's check before the fields are read: a layout line with
+// text past column 72 has the compiler read the layout in free format, where
+// that text is program text, so the fields, read as fixed format, could
+// differ from the record compiled. Ends the run naming the line. The lines
+// are looked at as the default reading's layout copy reads them.
+void check_layout_fixed_columns(Run& run);
+
 // The picture `picture` (repetitions such as 9(5) written out or not) read
 // into `item`'s number or text form; false, with `problem` set, where it is
 // no picture the field formats take. `item.number` must be set for a

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/statement_table.hpp"
-#include "copylib/lenient_note.hpp"
+#include "copylib/default_reading_note.hpp"
 #include "copylib/search.hpp"
 #include "run/stop.hpp"
 

@@ -7,9 +7,6 @@ namespace kestril {
 
 inline constexpr int select_max_lines = line_table_lines;
 inline constexpr int select_table_length = line_table_length;
-// Key-clause text that fits in columns 19-72 of one line of the generated
-// SELECT entry.
-inline constexpr std::size_t key_line_room = 54;
 
 // Reads the SELECT copylib named by `arg_select_copylib` (at most 10 lines),
 // refuses a statement without " INDEXED ", and copies each key clause (with

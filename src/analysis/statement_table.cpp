@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "copylib/lenient_note.hpp"
+#include "copylib/default_reading_note.hpp"
 #include "copylib/reader.hpp"
 #include "run/stop.hpp"
 

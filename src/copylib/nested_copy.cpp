@@ -3,9 +3,9 @@
 #include <cctype>
 #include <utility>
 
+#include "copylib/lenient_text.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
 #include "run/hints.hpp"
 
 namespace kestril {

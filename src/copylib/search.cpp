@@ -101,7 +101,7 @@ bool find_copylib(Run& run) {
   run.copylib_path = run.copylib_name;
   try_place(run, 0);
   if (opened(run)) return true;
-  if (run.reading == Reading::lenient && !run.cobcpy_directories.empty()) {
+  if (!run.cobcpy_directories.empty()) {
     for (const std::string& directory : run.cobcpy_directories) {
       build_lenient_place(run, directory);
       try_place(run, 1);
@@ -137,10 +137,14 @@ void copylib_not_found(Run& run, const Field80& name) {
 }
 
 void locate_record_copylib(Run& run) {
+  locate_record_copylib_open(run);
+  close_copylib(run);
+}
+
+void locate_record_copylib_open(Run& run) {
   run.copylib_name = run.arg_record_copylib;
   locate_copylib(run);
   run.arg_record_copylib = run.copylib_path;
-  close_copylib(run);
 }
 
 void reopen_record_copylib(Run& run) {

@@ -28,6 +28,10 @@ void take_copylib_directories(Run& run, std::string_view cobcpy);
 // Resolves `arg_record_copylib` into the path it opens under, and closes it.
 void locate_record_copylib(Run& run);
 
+// The same, leaving the copylib open at its first line for a reader that
+// reads it next, so that it is not opened twice.
+void locate_record_copylib_open(Run& run);
+
 // Opens the record layout copylib again, under the path it was located at,
 // to read it from its first line; ends the run with the not-found error when
 // it no longer opens (moved, removed or made unreadable since).

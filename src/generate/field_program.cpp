@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/program.hpp"
+#include "generate/reading_steps.hpp"
 #include "generate/writer.hpp"
 #include "guard/field_exchange.hpp"
 
@@ -360,7 +360,7 @@ void write_field_lines(Run& run, std::string_view part) {
     write_fixed(run, 12, "03 KX-END PIC X.");
     if (!dump) write_fixed(run, 12, "02 KX-BLOCK-END PIC X.");
   } else if (part == "fd lines") {
-    write_fd_lines(run, "ISAM-FILE");
+    reading_steps(run.reading).write_fd_lines(run, "ISAM-FILE");
   } else if (part == "block records") {
     write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.fields)));
   } else if (part == "subscripts") {

@@ -1,10 +1,9 @@
 #include "generate/layout.hpp"
 
-#include "copylib/lenient_note.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
+#include "generate/layout_notes.hpp"
 #include "generate/writer.hpp"
-#include "run/hints.hpp"
 
 namespace kestril {
 
@@ -16,16 +15,13 @@ void copy_record_layout(Run& run) {
   do {
     read_copylib(run);
     ++line_number;
-    // A record line written with level 1 is not the 01 line dropped.
-    if (run.first_01_flag == flag_set && !run.layout_noted && !is_end_of_copylib(run)) {
-      const std::string_view text = run.copylib_record.view();
-      const auto first = text.find_first_not_of(space);
-      if (first != std::string_view::npos && text.substr(first, 2) == "1 ") {
-        note_lenient_shape(run, line_number, "record line with level 1 instead of 01");
-      }
-    }
     if (!is_end_of_copylib(run) && !is_dropped_line(run)) {
-      note_binary_usage(run, line_number, run.copylib_record.view());
+      // A numbered copylib's lines are read without their first seven columns.
+      note_layout_line(run, {.number = line_number,
+                             .text = run.copylib_record.view(),
+                             .indicator_column = run.numbered_flag != flag_set,
+                             .record_line_pending =
+                                 run.first_01_flag == flag_set && !run.layout_noted});
       write_copied(run, run.copylib_record.view());
       if (!is_blank(run.cobol_record.view(73, 48))) run.free_format_flag = flag_set;
     }

@@ -4,35 +4,33 @@
 #include <string>
 #include <vector>
 
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
+#include "copylib/lenient_text.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
+#include "generate/fit_words.hpp"
+#include "generate/layout_notes.hpp"
 #include "generate/writer.hpp"
+#include "run/literal_scan.hpp"
 
 namespace kestril {
 namespace {
 
 // A copied line's positions 1-65 land in columns 8-72.
-constexpr std::size_t text_room = 65;
+constexpr std::size_t text_room = text_width;
 // Where the rest of a line split between words goes on: column 12 at least.
-constexpr std::size_t continued_position = 5;
+constexpr std::size_t continued_position = continuation_column - text_column + 1;
 
 // The pieces of `text` between spaces, a literal with its spaces being one.
 std::vector<std::string> chunks_of(std::string_view text) {
   std::vector<std::string> chunks;
   std::string chunk;
-  char quote = 0;
+  LiteralScan scan;
   for (char c : text) {
-    if (quote == 0 && c == space) {
+    if (scan.outside(c) && c == space) {
       if (!chunk.empty()) chunks.push_back(std::move(chunk));
       chunk.clear();
       continue;
-    }
-    if (quote == 0 && (c == '"' || c == '\'')) {
-      quote = c;
-    } else if (quote != 0 && c == quote) {
-      quote = 0;  // a doubled quote closes and opens again: the same literal
     }
     chunk.push_back(c);
   }
@@ -114,19 +112,9 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
     parts.back() += after;
     chunks.insert(chunks.end(), parts.begin(), parts.end());
   }
-  std::string line(start - 1, space);
-  bool line_has_text = false;
-  for (const std::string& chunk : chunks) {
-    if (line_has_text && line.size() + 1 + chunk.size() > text_room) {
-      put(line);
-      line.assign(next_start - 1, space);
-      line_has_text = false;
-    }
-    if (line_has_text) line.push_back(space);
-    line += chunk;
-    line_has_text = true;
-  }
-  put(line);
+  std::vector<FitWord> words;
+  for (const std::string& chunk : chunks) words.push_back({chunk});
+  for (const std::string& line : fit_words(words, text_room, start - 1, next_start - 1)) put(line);
 }
 
 // The copy itself, or with `write` false only its checks: the second ends
@@ -140,6 +128,10 @@ void copy_layout(Run& run, bool write, std::string_view record) {
   const bool elementary = run.lenient.first_record_elementary;
   while (source.next(line)) {
     if (line.comment) continue;
+    if (line.number == run.lenient.copied_binary_usage_line) {
+      note_copied_binary_usage(run, line.number, run.lenient.copied_binary_usage);
+    }
+    note_layout_line(run, {.number = line.number, .text = line.text, .indicator_column = false});
     words.clear();
     split_words(run, line, words);
     std::string text = line.text;

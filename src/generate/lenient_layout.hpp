@@ -19,7 +19,8 @@ namespace kestril {
 // they stand, for the compiler;
 // each line in the columns of the copylib moved right as the default reading
 // moves them (`lenient.layout_shift`), and a line too long for columns 8-72
-// split between words. Streams: one line at a time. Needs
+// split between words. Each line copied is given to the layout notes
+// (generate/layout_notes). Streams: one line at a time. Needs
 // scan_record_layout() to have run.
 void copy_record_layout_lenient(Run& run, std::string_view record);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
 #include "copylib/search.hpp"
 #include "generate/writer.hpp"
 #include "run/stop.hpp"

@@ -1,16 +1,11 @@
 #include "generate/program.hpp"
 
 #include <string>
-#include <utility>
 
-#include "analysis/fd.hpp"
-#include "analysis/lenient_fd.hpp"
-#include "analysis/select.hpp"
 #include "generate/fixed_format.hpp"
 #include "generate/field_program.hpp"
 #include "generate/handoff.hpp"
-#include "generate/layout.hpp"
-#include "generate/lenient_layout.hpp"
+#include "generate/reading_steps.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
 #include "guard/run_files.hpp"
@@ -18,53 +13,6 @@
 #include "run/stop.hpp"
 
 namespace kestril {
-namespace {
-
-constexpr std::size_t key_indent = 11;  // key text begins in column 19
-
-}  // namespace
-
-// One line per key clause; a clause longer than one line is continued on
-// the next, broken at a space, so that no part of it is lost.
-void write_key_lines(Run& run) {
-  const std::string indent(key_indent, space);
-  // The lenient reading lays its key lines out itself, each short enough.
-  if (run.reading == Reading::lenient) {
-    for (const std::string& line : run.lenient.key_lines) write_built(run, {{indent}, {line}});
-    return;
-  }
-  for (int key_index = 1; key_index <= select_max_lines; ++key_index) {
-    std::string_view remaining =
-        without_trailing_spaces(table_line(std::as_const(run.key_table), key_index));
-    while (!remaining.empty()) {
-      std::string_view piece = remaining;
-      remaining = {};
-      if (piece.size() > key_line_room) {
-        const auto break_at = piece.substr(0, key_line_room + 1).find_last_of(space);
-        if (break_at == std::string_view::npos || break_at == 0) {
-          remaining = piece.substr(key_line_room);
-          piece = piece.substr(0, key_line_room);
-        } else {
-          remaining = piece.substr(piece.find_first_not_of(space, break_at));
-          piece = piece.substr(0, break_at);
-        }
-      }
-      write_built(run, {{indent}, {piece}});
-    }
-  }
-}
-
-void write_fd_lines(Run& run, std::string_view file_name) {
-  if (run.reading == Reading::lenient) {
-    for (const std::string& line : lenient_fd_lines(run, file_name)) write_copied(run, line);
-    return;
-  }
-  for (int fd_index = 1; fd_index <= fd_max_lines; ++fd_index) {
-    const std::string_view fd_line = table_line(std::as_const(run.fd_table), fd_index);
-    if (is_blank(fd_line)) continue;
-    write_copied(run, fd_line);
-  }
-}
 
 void generate_program(Run& run) {
   export_data_paths(run);
@@ -77,11 +25,10 @@ void generate_program(Run& run) {
   open_cobol_file(run);
   fill(run.cobol_record.span(), space);
 
+  const ReadingSteps& reading = reading_steps(run.reading);
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
   bool seq_record_layout = true;
-  // The field formats' binary and packed items are converted, not copied.
-  if (uses_fields(run)) run.binary_usage_noted = true;
   const auto rows = uses_fields(run) ? field_program_template() : program_template();
   for (const TemplateLine& line : rows) {
     switch (line.made) {
@@ -92,10 +39,10 @@ void generate_program(Run& run) {
         write_blank(run);
         break;
       case Made::key_lines:
-        write_key_lines(run);
+        reading.write_key_lines(run);
         break;
       case Made::fd_lines:
-        write_fd_lines(run, seq_file_fd ? "SEQ-FILE" : "ISAM-FILE");
+        reading.write_fd_lines(run, seq_file_fd ? "SEQ-FILE" : "ISAM-FILE");
         seq_file_fd = false;
         break;
       case Made::fd_end:
@@ -103,15 +50,11 @@ void generate_program(Run& run) {
         write_fixed(run, line.column, line.text);
         break;
       case Made::record_layout:
-        if (run.reading == Reading::lenient) {
-          // The field formats' program holds the layout once, under
-          // ISAM-RECORD; the text formats' under SEQ-RECORD, then ISAM-RECORD.
-          copy_record_layout_lenient(
-              run, seq_record_layout && !uses_fields(run) ? "SEQ-RECORD" : "ISAM-RECORD");
-          seq_record_layout = false;
-        } else {
-          copy_record_layout(run);
-        }
+        // The field formats' program holds the layout once, under
+        // ISAM-RECORD; the text formats' under SEQ-RECORD, then ISAM-RECORD.
+        reading.copy_layout(
+            run, seq_record_layout && !uses_fields(run) ? "SEQ-RECORD" : "ISAM-RECORD");
+        seq_record_layout = false;
         break;
       case Made::run_mode:
         write_built(run, {{line.text}, {run.arg_run_mode.view()}, {"\"."}});

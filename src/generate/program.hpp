@@ -13,10 +13,4 @@ namespace kestril {
 // compiler.
 void generate_program(Run& run);
 
-// The K lines: the key clauses, each on as many lines as it needs.
-void write_key_lines(Run& run);
-
-// The FD lines of the generated file `file_name` (SEQ-FILE or ISAM-FILE).
-void write_fd_lines(Run& run, std::string_view file_name);
-
 }  // namespace kestril

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
@@ -103,6 +104,41 @@ TEST(GenerateProgram, BlankKeyLinesAnywhereGiveNoLine) {
   EXPECT_EQ(lines[18], "                  WITH DUPLICATES.");
   EXPECT_EQ(lines[19], "");
   EXPECT_EQ(lines.size(), 120u);
+}
+
+// A key clause longer than the 54 columns from column 19 goes on at a space
+// on the next line, the spaces between its words as written; a word longer
+// than a line is cut where the line ends; the lone period of a SELECT
+// without key clauses keeps its place in column 20.
+TEST(GenerateProgram, DefaultKeyLinesBreakAtASpaceAndKeepTheirColumns) {
+  const std::string indent(18, ' ');
+  const std::string long_name(60, 'N');
+  struct Case {
+    std::string clause;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {" .", {indent + " ."}},
+      {"ALTERNATE RECORD KEY IS CUSTOMER-SALES-REGION-DISTRICT  OF ISAM-FILE",
+       {indent + "ALTERNATE RECORD KEY IS CUSTOMER-SALES-REGION-DISTRICT",
+        indent + "OF ISAM-FILE"}},
+      {"RECORD  KEY  IS  A OF ISAM-FILE.", {indent + "RECORD  KEY  IS  A OF ISAM-FILE."}},
+      {"RECORD KEY IS " + long_name + " OF ISAM-FILE.",
+       {indent + "RECORD KEY IS", indent + long_name.substr(0, 54),
+        indent + long_name.substr(54) + " OF ISAM-FILE."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clause);
+    Generation generation("DUMP");
+    move(c.clause, table_line(generation.run.key_table, 1));
+    generate_program(generation.run);
+    const auto lines = lines_of(generation.source());
+    ASSERT_GT(lines.size(), 18 + c.lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.begin() + 17 +
+                                           static_cast<std::ptrdiff_t>(c.lines.size())),
+              c.lines);
+    EXPECT_EQ(lines[17 + c.lines.size()], "");
+  }
 }
 
 TEST(GenerateProgram, FdTextPastColumn72StaysOnItsLineOnly) {

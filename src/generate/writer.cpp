@@ -7,8 +7,6 @@
 namespace kestril {
 namespace {
 
-constexpr std::size_t text_column = 8;
-constexpr std::size_t text_width = 65;     // columns 8-72
 constexpr std::size_t copied_width = 113;  // columns 8-120
 
 std::span<char> cobol_text(Run& run) { return run.cobol_record.span(text_column, text_width); }

@@ -3,6 +3,7 @@
 // built and copied). Every line of the generated source goes through here.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -10,6 +11,16 @@
 #include "run/text.hpp"
 
 namespace kestril {
+
+// The generated source's geometry, for every line maker under generate/:
+// program text from column 8 to column 72; the key clauses of the generated
+// SELECT from column 19, with room for 54 characters; and column 12, where a
+// clause goes on that a line could not hold.
+inline constexpr std::size_t text_column = 8;
+inline constexpr std::size_t text_width = 65;  // columns 8-72
+inline constexpr std::size_t key_column = 19;
+inline constexpr std::size_t key_line_room = text_column + text_width - key_column;  // 54
+inline constexpr std::size_t continuation_column = 12;
 
 // Creates (or replaces) COBOL-FILE under `cobol_file_name`; a failure ends
 // the run with the file-error report.

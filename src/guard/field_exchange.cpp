@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "copylib/source_text.hpp"
+#include "copylib/lenient_text.hpp"
 #include "guard/field_values.hpp"
 #include "run/byte_stream.hpp"
 #include "run/csv.hpp"

@@ -1,6 +1,5 @@
 #include "run/hints.hpp"
 
-#include <cctype>
 #include <string>
 
 #include "run/stop.hpp"
@@ -92,49 +91,6 @@ void hint_places_tried(Run& run) {
   }
 }
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
-
-constexpr std::string_view binary_usages[] = {
-    "COMP",
-    "COMP-1",
-    "COMP-2",
-    "COMP-3",
-    "COMP-4",
-    "COMP-5",
-    "COMP-6",
-    "COMP-X",
-    "COMP-N",
-    "COMPUTATIONAL",
-    "COMPUTATIONAL-1",
-    "COMPUTATIONAL-2",
-    "COMPUTATIONAL-3",
-    "COMPUTATIONAL-4",
-    "COMPUTATIONAL-5",
-    "COMPUTATIONAL-6",
-    "COMPUTATIONAL-X",
-    "COMPUTATIONAL-N",
-    "BINARY",
-    "BINARY-CHAR",
-    "BINARY-SHORT",
-    "BINARY-LONG",
-    "BINARY-DOUBLE",
-    "BINARY-C-LONG",
-    "PACKED-DECIMAL",
-    "POINTER",
-    "PROGRAM-POINTER",
-    "PROCEDURE-POINTER",
-    "INDEX",
-    "FLOAT-SHORT",
-    "FLOAT-LONG",
-    "FLOAT-DECIMAL-16",
-    "FLOAT-DECIMAL-34",
-    "FLOAT-EXTENDED",
-};
-
 }  // namespace
 
 void hint_after_run(Run& run) {
@@ -144,60 +100,6 @@ void hint_after_run(Run& run) {
 void hint_copylib_not_found(Run& run) {
   hint_missing_arguments(run);
   hint_places_tried(run);
-}
-
-std::optional<std::string_view> binary_usage_in(std::string_view line, bool indicator_column) {
-  // A comment line: "*" or "/" in the indicator column; a comment from "*>" on.
-  if (indicator_column && line.size() >= 7 && (line[6] == '*' || line[6] == '/')) {
-    return std::nullopt;
-  }
-  const std::string text = upper(line.substr(0, line.find("*>")));
-  std::string word;
-  char quote = 0;
-  for (std::size_t at = 0; at <= text.size(); ++at) {
-    const char c = at < text.size() ? text[at] : ' ';
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      quote = c;
-      word.clear();
-      continue;
-    }
-    if (c == ' ' || c == '.' || c == ',' || c == ';') {
-      for (std::string_view usage : binary_usages) {
-        if (word == usage) return usage;
-      }
-      word.clear();
-      continue;
-    }
-    word.push_back(c);
-  }
-  return std::nullopt;
-}
-
-void note_binary_usage(Run& run, int line_number, std::string_view line) {
-  if (run.binary_usage_noted) return;
-  // A numbered copylib's lines are read without their first seven columns.
-  const auto usage = binary_usage_in(line, run.numbered_flag != flag_set);
-  if (!usage) return;
-  note_binary_usage_found(run, without_trailing_spaces(run.arg_record_copylib.view()), line_number,
-                          *usage, line);
-}
-
-void note_binary_usage_found(Run& run, std::string_view path, int line_number,
-                             std::string_view usage, std::string_view line) {
-  if (run.binary_usage_noted) return;
-  run.binary_usage_noted = true;
-  const std::string_view text = without_trailing_spaces(line);
-  const std::size_t start = text.find_first_not_of(space);
-  show_hint(run, "note: " + std::string(path) + " line " + std::to_string(line_number) +
-                     " declares " + std::string(usage) + " (" +
-                     std::string(text.substr(start == text.npos ? 0 : start)) +
-                     "): a binary or packed field can hold bytes a text file cannot carry; a line"
-                     " feed or carriage return inside it is lost on LOAD; --format=fixed copies"
-                     " such records byte for byte");
 }
 
 }  // namespace kestril

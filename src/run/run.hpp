@@ -133,6 +133,11 @@ struct LenientFindings {
     bool replace = false;
   };
   std::vector<RecordQualifier> record_qualifiers;
+  // The first binary or packed usage of the layout, where it stands in a
+  // copylib that a COPY statement of the layout copies: the line of that
+  // statement (0: none) and the usage.
+  int copied_binary_usage_line = 0;
+  std::string copied_binary_usage;
 };
 
 // A flag is "Y" when set and a space when clear.

@@ -1,4 +1,4 @@
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -341,15 +341,16 @@ const ScanCase scan_cases[] = {
      .elementary = false,
      .names = "",
      .qualifiers = "5:28+10 5:44+9"},
-    // The first binary or packed usage is noted, once.
-    {.name = "BinaryUsageNotedOnce",
+    // Binary and packed usages are noted by the layout copy, which both
+    // readings share (generate/layout_notes), not by the scan.
+    {.name = "BinaryUsageLeftToTheCopy",
      .layout = head + "           05  ORD-TOTAL           PIC S9(7) COMP-3.\n"
                       "           05  ORD-WEIGHT          PIC 9(4) BINARY.\n",
      .wanted = {},
      .first_record = "ORDER-RECORD",
      .elementary = false,
      .names = "",
-     .note = "ORDREC line 5"},
+     .note = ""},
 };
 
 class LayoutScan : public ::testing::TestWithParam<ScanCase> {};

@@ -34,9 +34,11 @@ class LayoutEntries {
 // the key and FD clauses use are names of the layout, the columns its lines
 // move, and where each copy of the layout qualifies a reference to one of
 // its items (OCCURS ... DEPENDING ON, RENAMES ... THRU; a second pass finds
-// which names are items, only where there are references). Gives the note
-// on the first binary or packed usage. Holds only those names, whatever the
-// layout's length; refuses a reference it cannot qualify.
+// which names are items, only where there are references), and, where the
+// layout's first binary or packed usage stands in a copylib that a COPY
+// statement copies, that statement's line, for the layout copy's note. Holds
+// only those names, whatever the layout's length; refuses a reference it
+// cannot qualify.
 void scan_record_layout(Run& run);
 
 }  // namespace kestril

@@ -1,4 +1,4 @@
-#include "copylib/source_text.hpp"
+#include "copylib/lenient_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which record layout lines declare binary or packed data.
-#include "run/hints.hpp"
+#include "copylib/binary_usage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
-#include "copylib/source_text.hpp"
+#include "copylib/lenient_text.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
+#include "copylib/line_place.hpp"
 #include "copylib/reader.hpp"
+#include "run/literal_scan.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -50,24 +52,14 @@ std::string upper(std::string_view text) {
 // The state of the quotes at the end of `text`: the quote of a literal left
 // open, or 0. A floating comment outside a literal is made spaces.
 char blank_floating_comment(std::string& text, char open_quote) {
+  LiteralScan scan(open_quote);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (open_quote != 0) {
-      if (c == open_quote) {
-        if (i + 1 < text.size() && text[i + 1] == open_quote) {
-          ++i;  // a doubled quote stands for one quote inside the literal
-        } else {
-          open_quote = 0;
-        }
-      }
-    } else if (is_quote(c)) {
-      open_quote = c;
-    } else if (c == '*' && i + 1 < text.size() && text[i + 1] == '>') {
+    if (scan.outside(text[i]) && text[i] == '*' && i + 1 < text.size() && text[i + 1] == '>') {
       text.resize(i);
       break;
     }
   }
-  return open_quote;
+  return scan.open_quote();
 }
 
 }  // namespace
@@ -79,8 +71,7 @@ void refuse_copylib_line(Run& run, int line, std::string_view what) {
 
 void refuse_copylib_line(Run& run, std::string_view path, int line, std::string_view what) {
   close_copylib(run);
-  error_stop(run, {"Error: copylib " + std::string(path) + " line " + std::to_string(line) + ": " +
-                   std::string(what)});
+  error_stop(run, {"Error: " + copylib_line(path, line) + ": " + std::string(what)});
 }
 
 bool SourceText::take_physical(std::string& line) {

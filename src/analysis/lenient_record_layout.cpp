@@ -1,4 +1,4 @@
-#include "analysis/record_layout.hpp"
+#include "analysis/lenient_record_layout.hpp"
 
 #include <functional>
 #include <set>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analysis/lenient_fd.hpp"
+#include "copylib/binary_usage.hpp"
+#include "copylib/lenient_text.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "copylib/source_text.hpp"
-#include "run/hints.hpp"
 
 namespace kestril {
 namespace {
@@ -78,10 +78,13 @@ namespace {
 // Reads the record layout copylib from its first line, its COPY statements
 // read through, and gives each word to `take` (a copied word carries the
 // line of its COPY statement). `line_read`, when given, sees each line of
-// the layout's own text before its words.
+// the layout's own text before its words. A layout that its search left
+// open (locate_record_copylib_open) is read as it is, not opened again.
 void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
-  reopen_record_copylib(run);
+  if (!run.copylib_file || run.copylib_path.view() != run.arg_record_copylib.view()) {
+    reopen_record_copylib(run);
+  }
   const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
   CopyReader reader(run, path, take);
   SourceText source(run);
@@ -245,8 +248,8 @@ void scan_record_layout(Run& run) {
   bool numbered = false;
   bool past_column = false;
   int first_record_copied = 0;  // the line of the COPY statement that copies it
-  // The line being read: its words are taken before the next is read.
-  const SourceLine* current = nullptr;
+  found.copied_binary_usage_line = 0;
+  bool usage_found = false;
   read_layout_words(
       run,
       [&](const SourceWord& word) {
@@ -256,24 +259,26 @@ void scan_record_layout(Run& run) {
         if (word.literal) return;
         if (wanted.count(word.text) != 0) found.layout_names.insert(word.text);
         references.take(word);
-        // Every binary or packed usage begins with one of these letters: the
-        // other words are not looked at.
+        // The layout copy notes the first binary or packed usage of the lines
+        // it copies; one in a copylib that a COPY statement copies, which the
+        // copy leaves to the compiler, is kept for it here. Every binary or
+        // packed usage begins with one of these letters: the other words are
+        // not looked at.
         const bool may_be_usage =
             !word.text.empty() &&
             std::string_view("BCFIP").find(word.text.front()) != std::string_view::npos;
-        if (!run.binary_usage_noted && may_be_usage) {
+        if (!usage_found && may_be_usage) {
           const auto usage = binary_usage_in(word.text, false);
           if (!usage) return;
+          usage_found = true;
           if (word.nested) {
-            note_binary_usage_found(run, path, word.line, *usage, "in the copylib copied there");
-          } else {
-            note_binary_usage_found(run, path, current->number, *usage, current->text);
+            found.copied_binary_usage_line = word.line;
+            found.copied_binary_usage = std::string(*usage);
           }
         }
       },
       [&](const SourceLine& line) {
         numbered = numbered || line.numbered;
-        current = &line;
         if (!line.comment && line.column > 1 &&
             line.column + static_cast<int>(line.text.size()) - 1 > last_column_moved) {
           past_column = true;

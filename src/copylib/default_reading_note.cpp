@@ -1,0 +1,14 @@
+#include "copylib/default_reading_note.hpp"
+
+#include <string>
+
+#include "copylib/line_place.hpp"
+
+namespace kestril {
+
+void note_lenient_shape(Run& run, int line, std::string_view shape) {
+  note_copylib_line(run, without_trailing_spaces(run.copylib_path.view()), line,
+                    std::string(shape) + "; try --lenient");
+}
+
+}  // namespace kestril

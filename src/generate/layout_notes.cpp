@@ -1,0 +1,49 @@
+#include "generate/layout_notes.hpp"
+
+#include <string>
+
+#include "copylib/binary_usage.hpp"
+#include "copylib/default_reading_note.hpp"
+#include "generate/field_program.hpp"
+#include "run/stop.hpp"
+
+namespace kestril {
+namespace {
+
+// The note on the first binary or packed usage of the layout: `usage`,
+// declared on line `number`, whose text `shown` the note quotes.
+void note_binary_usage(Run& run, int number, std::string_view usage, std::string_view shown) {
+  // The field formats convert binary and packed items: nothing is lost.
+  if (run.binary_usage_noted || uses_fields(run)) return;
+  run.binary_usage_noted = true;
+  const std::string_view text = without_trailing_spaces(shown);
+  const std::size_t start = text.find_first_not_of(space);
+  report(run, "note: " + std::string(without_trailing_spaces(run.arg_record_copylib.view())) +
+                  " line " + std::to_string(number) + " declares " + std::string(usage) + " (" +
+                  std::string(text.substr(start == text.npos ? 0 : start)) +
+                  "): a binary or packed field can hold bytes a text file cannot carry; a line"
+                  " feed or carriage return inside it is lost on LOAD; --format=fixed copies"
+                  " such records byte for byte");
+}
+
+}  // namespace
+
+void note_layout_line(Run& run, const LayoutLine& line) {
+  // A record line written with level 1 is not the 01 line the default
+  // reading drops.
+  if (line.record_line_pending) {
+    const auto first = line.text.find_first_not_of(space);
+    if (first != std::string_view::npos && line.text.substr(first, 2) == "1 ") {
+      note_lenient_shape(run, line.number, "record line with level 1 instead of 01");
+    }
+  }
+  if (run.binary_usage_noted) return;
+  const auto usage = binary_usage_in(line.text, line.indicator_column);
+  if (usage) note_binary_usage(run, line.number, *usage, line.text);
+}
+
+void note_copied_binary_usage(Run& run, int number, std::string_view usage) {
+  note_binary_usage(run, number, usage, "in the copylib copied there");
+}
+
+}  // namespace kestril

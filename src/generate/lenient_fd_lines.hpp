@@ -1,0 +1,23 @@
+// The lenient reading's FD lines of the generated source, made from the FD
+// clauses that the lenient FD reading kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run.hpp"
+
+namespace kestril {
+
+// The FD lines for the generated file `file_name` (SEQ-FILE or ISAM-FILE),
+// each a line as the writer copies it into columns 8-120: the clauses kept,
+// on the lines and in the columns of the copylib where they fit, or laid out
+// afresh from column 12; the DEPENDING ON field qualified by that file.
+// Refuses clauses that need more lines than a generated FD has.
+std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name);
+
+// Writes those lines into the generated source.
+void write_lenient_fd_lines(Run& run, std::string_view file_name);
+
+}  // namespace kestril

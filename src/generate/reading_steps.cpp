@@ -1,0 +1,70 @@
+#include "generate/reading_steps.hpp"
+
+#include "analysis/fd.hpp"
+#include "analysis/lenient_fd.hpp"
+#include "analysis/lenient_record_layout.hpp"
+#include "analysis/lenient_select.hpp"
+#include "analysis/record_fields.hpp"
+#include "analysis/select.hpp"
+#include "copylib/search.hpp"
+#include "generate/default_lines.hpp"
+#include "generate/layout.hpp"
+#include "generate/lenient_fd_lines.hpp"
+#include "generate/lenient_key_lines.hpp"
+#include "generate/lenient_layout.hpp"
+
+namespace kestril {
+namespace {
+
+void no_step(Run&) {}
+
+// The default reading copies the layout the same under either record.
+void copy_default_layout(Run& run, std::string_view) { copy_record_layout(run); }
+
+// COBCPY as the compiler takes it: a list of directories.
+void take_lenient_search_places(Run& run) {
+  take_copylib_directories(run, run.platform.get_environment("COBCPY").value_or(""));
+}
+
+void locate_lenient_layout(Run& run) {
+  // The scan reads the layout as its search opened it.
+  locate_record_copylib_open(run);
+  // The key and FD clauses are written once the layout shows which of
+  // their names are its own.
+  scan_record_layout(run);
+  make_lenient_key_lines(run);
+  check_fd_depending(run);
+  // What the generation would refuse is refused before the source is begun.
+  lenient_fd_lines(run, "ISAM-FILE");
+  check_record_layout_lenient(run);
+}
+
+constexpr ReadingSteps default_steps{
+    .take_search_places = no_step,
+    .analyze_select = analyze_select,
+    .analyze_fd = analyze_fd,
+    .locate_layout = locate_record_copylib,
+    .check_layout_for_fields = check_layout_fixed_columns,
+    .write_key_lines = write_default_key_lines,
+    .write_fd_lines = write_default_fd_lines,
+    .copy_layout = copy_default_layout,
+};
+
+constexpr ReadingSteps lenient_steps{
+    .take_search_places = take_lenient_search_places,
+    .analyze_select = analyze_select_lenient,
+    .analyze_fd = analyze_fd_lenient,
+    .locate_layout = locate_lenient_layout,
+    .check_layout_for_fields = no_step,
+    .write_key_lines = write_lenient_key_lines,
+    .write_fd_lines = write_lenient_fd_lines,
+    .copy_layout = copy_record_layout_lenient,
+};
+
+}  // namespace
+
+const ReadingSteps& reading_steps(Reading reading) {
+  return reading == Reading::lenient ? lenient_steps : default_steps;
+}
+
+}  // namespace kestril

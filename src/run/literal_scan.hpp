@@ -1,0 +1,36 @@
+// The literals of COBOL text, character by character: the one scanner by
+// which every reader of copylib text tells program text from the inside of
+// a literal.
+#pragma once
+
+namespace kestril {
+
+class LiteralScan {
+ public:
+  // `open_quote`: the quote of a literal that the text before left open
+  // (a continued literal), or 0.
+  explicit LiteralScan(char open_quote = 0) : open_(open_quote) {}
+
+  // Takes the next character; true when it stands outside every literal (a
+  // literal's own quotes stand inside it). A doubled quote inside a literal
+  // closes it and opens it again: the literal goes on.
+  bool outside(char c) {
+    if (open_ != 0) {
+      if (c == open_) open_ = 0;
+      return false;
+    }
+    if (c == '"' || c == '\'') {
+      open_ = c;
+      return false;
+    }
+    return true;
+  }
+
+  // The quote of the literal left open by the characters taken, or 0.
+  char open_quote() const { return open_; }
+
+ private:
+  char open_;
+};
+
+}  // namespace kestril
