@@ -118,6 +118,7 @@ void check_indexed_file_main_line(Run& run) {
   resolve_from_environment(run, run.arg_fd_copylib, given_fd, 4);
   resolve_from_environment(run, run.arg_record_copylib, given_record, 5);
   upper_case(run.arg_run_mode.span());
+  run.mode = RunMode::check;
   if (is_blank(run.arg_isam_path.view())) {
     error_stop(run, {"Error: CHECK needs the indexed file: kestril CHECK INDEXED-FILE "
                      "SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB"});
@@ -190,6 +191,7 @@ void main_line(Run& run) {
   if (!equals(mode, "LOAD") && !equals(mode, "DUMP") && !equals(mode, "APPEND")) {
     error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
   }
+  run.mode = *run_mode_named(without_trailing_spaces(mode));
 
   initialize_copylibs(run);
   generate_program(run);

@@ -33,6 +33,7 @@ std::string generated(std::string_view mode) {
   Run run(platform);
   run.format = Format::csv;
   move(mode, run.arg_run_mode.span());
+  run.mode = *run_mode_named(mode);
   move("t.csv", run.arg_seq_path.span());
   move("t.dat", run.arg_isam_path.span());
   move("OUT.COB", run.arg_output_name.span());

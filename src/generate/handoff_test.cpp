@@ -25,6 +25,7 @@ struct Generation {
   Generation(std::string_view seq_path, std::string_view isam_path,
              std::string_view output_name = "") {
     move("LOAD", run.arg_run_mode.span());
+    run.mode = RunMode::load;
     move(seq_path, run.arg_seq_path.span());
     move(isam_path, run.arg_isam_path.span());
     move(output_name, run.arg_output_name.span());

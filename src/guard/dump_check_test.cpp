@@ -21,6 +21,7 @@ struct Dump {
 
   Dump() {
     move("DUMP", run.arg_run_mode.span());
+    run.mode = RunMode::dump;
     move("cust.dat", run.arg_isam_path.span());
     move("dump.txt", run.arg_seq_path.span());
     move("LINUX", run.os_name.span());
