@@ -79,7 +79,7 @@ class Guards : public ::testing::Test {
 };
 
 // DD_ names for the indexed file and the text file, with files of the
-// literal names beside them that hold other records: the DUMP is counted
+// literal names beside them that hold other things: the DUMP is counted
 // against the mapped indexed file and followed in the mapped text file, the
 // APPEND is held after the run against the mapped indexed file and the
 // records of the mapped text file; the files of the literal names are left
@@ -92,6 +92,7 @@ TEST_F(Guards, MappedNamesAreTheFilesCountedAndChecked) {
   const std::vector<std::string> customers = dumped("data/real.dat");
   ASSERT_EQ(customers.size(), 32u);
 
+  dir.write("dump.txt", "a file of the literal name\n");
   const Outcome dump =
       kestril({"DUMP", "cust.dat", "dump.txt"},
               {{"DD_cust_dat", "data/real.dat"}, {"DD_dump_txt", "data/dump.txt"}});
@@ -100,7 +101,21 @@ TEST_F(Guards, MappedNamesAreTheFilesCountedAndChecked) {
             "kestril: the runtime opens the indexed file cust.dat as data/real.dat; that file is "
             "the one used\n");
   EXPECT_EQ(records_in(dir.read("data/dump.txt")), customers);
-  EXPECT_FALSE(dir.exists("dump.txt"));
+  EXPECT_EQ(dir.read("dump.txt"), "a file of the literal name\n");
+
+  // The same DUMP with its last record cut from the mapped text file once
+  // the program has ended: the count of the mapped files tells.
+  write_compiler_that_meddles(dir);
+  const Outcome cut =
+      kestril({"DUMP", "cust.dat", "dump.txt"},
+              {{"DD_cust_dat", "data/real.dat"},
+               {"DD_dump_txt", "data/dump.txt"},
+               {"AFTER_RUN", "head -n -1 data/dump.txt >cut && cat cut >data/dump.txt"}});
+  EXPECT_EQ(cut.exit_status, 40) << cut.err;
+  EXPECT_NE(cut.err.find("kestril: DUMP wrote 31 records to data/dump.txt but data/real.dat "
+                         "holds 32 records; "),
+            std::string::npos)
+      << cut.err;
 
   // Three new customers in the mapped text file, five others under its
   // literal name: the check after the APPEND counts the three.
