@@ -86,14 +86,6 @@ void take_options(Run& run) {
   }
 }
 
-// CHECK, the mode that reads the indexed file and changes nothing, takes
-// its own arguments: the indexed file and the three copylibs.
-bool is_check_mode(const Run& run) {
-  Text<8> run_mode = run.arg_run_mode;
-  upper_case(run_mode.span());
-  return equals(run_mode.view(), "CHECK");
-}
-
 // Removes the temporary directory of a CHECK however the run ends.
 struct TemporaryDirectory {
   Platform& platform;
@@ -117,6 +109,7 @@ void check_indexed_file_main_line(Run& run) {
   resolve_from_environment(run, run.arg_fd_copylib, given_fd, 4);
   resolve_from_environment(run, run.arg_record_copylib, given_record, 5);
   upper_case(run.arg_run_mode.span());
+  run.mode = RunMode::check;
   if (is_blank(run.arg_isam_path.view())) {
     error_stop(run, {"Error: CHECK needs the indexed file: kestril CHECK INDEXED-FILE "
                      "SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB"});
@@ -155,7 +148,13 @@ void main_line(Run& run) {
 
   take_options(run);
   take_argument(run, run.arg_run_mode.span());
-  if (is_check_mode(run)) {
+  // The run mode, parsed once, in any letter case; empty for a word that
+  // names none. CHECK, the mode that reads the indexed file and changes
+  // nothing, takes its own arguments: the indexed file and the copylibs.
+  Text<8> mode_word = run.arg_run_mode;
+  upper_case(mode_word.span());
+  const std::optional<RunMode> mode = run_mode_named(without_trailing_spaces(mode_word.view()));
+  if (mode == RunMode::check) {
     check_indexed_file_main_line(run);
     return;
   }
@@ -167,11 +166,9 @@ void main_line(Run& run) {
   const std::string_view given_output = take_argument(run, run.arg_output_name.span());
 
   // DUMP reads the indexed file: argument 2 always names the file read.
-  Text<8> run_mode = run.arg_run_mode;
-  upper_case(run_mode.span());
   int seq_position = 2;
   int isam_position = 3;
-  if (equals(run_mode.view(), "DUMP")) {
+  if (mode == RunMode::dump) {
     std::swap(run.arg_seq_path, run.arg_isam_path);
     std::swap(given_seq, given_isam);
     std::swap(seq_position, isam_position);
@@ -185,10 +182,8 @@ void main_line(Run& run) {
   resolve_from_environment(run, run.arg_output_name, given_output, 7);
 
   upper_case(run.arg_run_mode.span());
-  const std::string_view mode = run.arg_run_mode.view();
-  if (!equals(mode, "LOAD") && !equals(mode, "DUMP") && !equals(mode, "APPEND")) {
-    error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
-  }
+  if (!mode) error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
+  run.mode = *mode;
 
   initialize_copylibs(run);
   generate_program(run);

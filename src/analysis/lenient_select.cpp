@@ -166,6 +166,10 @@ void analyze_select_lenient(Run& run) {
   std::vector<SourceWord> words;
   read_all_words_expanded(run, words);
   take_key_clauses(run, words);
+  // Every key clause but the record key's is an alternate key.
+  run.alternate_keys = static_cast<int>(
+      std::count_if(run.lenient.key_clauses.begin(), run.lenient.key_clauses.end(),
+                    [](const KeyClause& clause) { return clause.opening.front() != "RECORD"; }));
 }
 
 }  // namespace kestril

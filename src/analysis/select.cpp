@@ -64,6 +64,7 @@ void extract_key_clauses(Run& run, const LineTable& select_table) {
       }
       std::int16_t work_pointer = 1;
       if (key_clause) note_key_clause_shape(run, scan_window, scan_position);
+      if (key_clause && scan_window.starts_with("ALTERNATE ")) ++run.alternate_keys;
       if (key_clause) {
         concatenate(table_line(run.key_table, key_index), work_pointer,
                     {{scan_window, clause_delimiter}, {isam_qualifier}});

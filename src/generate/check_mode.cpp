@@ -1,5 +1,6 @@
 #include "generate/check_mode.hpp"
 
+#include "guard/data_paths.hpp"
 #include "guard/indexed_file_checks.hpp"
 #include "run/stop.hpp"
 
@@ -12,7 +13,7 @@ constexpr std::string_view fails_mark = "FAILED  ";
 }  // namespace
 
 void run_check_mode(Run& run, const std::optional<CompiledLayout>& layout) {
-  const std::string path(without_trailing_spaces(run.arg_isam_path.view()));
+  const std::string path = indexed_file_name(run);
   std::vector<FileFinding> findings;
   if (layout) {
     IndexedFileFacts facts;

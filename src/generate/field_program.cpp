@@ -348,12 +348,12 @@ void write_field_lines(Run& run, std::string_view part) {
     // A DUMP writes it line sequential, which the runtime buffers; a LOAD
     // reads it as fixed records, whose bytes may hold line feeds.
     write_fixed(run, 19,
-                equals(run.arg_run_mode.view(), "DUMP") ? "ORGANIZATION IS LINE SEQUENTIAL."
-                                                        : "ORGANIZATION IS SEQUENTIAL.");
+                run.mode == RunMode::dump ? "ORGANIZATION IS LINE SEQUENTIAL."
+                                          : "ORGANIZATION IS SEQUENTIAL.");
   } else if (part == "display record") {
     // A DUMP writes one display record a line; a LOAD reads blocks of them,
     // each ended by a line feed, so that the runtime reads many at a time.
-    const bool dump = equals(run.arg_run_mode.view(), "DUMP");
+    const bool dump = run.mode == RunMode::dump;
     const int block = dump ? 1 : load_block_records(run.fields);
     write_fixed(run, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
     write_display_items(run, run.fields.top);

@@ -3,16 +3,13 @@
 #include "generate/check_mode.hpp"
 #include "generate/field_handoff.hpp"
 #include "generate/field_program.hpp"
+#include "guard/command_guards.hpp"
 #include "guard/compiled_layout.hpp"
-#include "guard/dump_check.hpp"
+#include "guard/data_paths.hpp"
 #include "guard/fixed_records.hpp"
 #include "guard/indexed_file_checks.hpp"
-#include "guard/kept_files.hpp"
-#include "guard/load_check.hpp"
-#include "guard/progress.hpp"
 #include "guard/run_lock.hpp"
 #include "guard/text_records.hpp"
-#include "guard/true_count.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -51,8 +48,8 @@ void hand_off(Run& run) {
     return;
   }
   const std::string command = build_command(run);
-  const bool dump = equals(run.arg_run_mode.view(), "DUMP");
-  const bool check_mode = equals(run.arg_run_mode.view(), "CHECK");
+  const bool dump = run.mode == RunMode::dump;
+  const bool check_mode = run.mode == RunMode::check;
   // Waited for before the interrupts are held: an interrupt while another
   // run holds the indexed file ends this one at once, nothing changed. A
   // DUMP or CHECK shares it with other readers.
@@ -68,29 +65,28 @@ void hand_off(Run& run) {
     return;
   }
   std::optional<std::int64_t> held;
-  if (layout && !equals(run.arg_run_mode.view(), "LOAD")) {
+  if (layout && run.mode != RunMode::load) {
     held = refuse_damaged_indexed_file(run, *layout);
     if (dump) note_key_byte_order(run, *layout);
   }
-  if (uses_fields(run)) return hand_off_fields(run, command);
+  if (uses_fields(run)) return hand_off_fields(run, command, layout, held);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();
   // What the text file cannot carry is refused before anything is changed.
-  std::int64_t record_length = 0;
-  std::optional<std::int64_t> to_write;
+  GuardedRecords records;
   if (run.format == Format::fixed) {
     const auto length = prepare_fixed_records(run, compiler);
     if (!length) {  // the compiler has said why the source does not compile
       run.platform.release_interrupts();
       return;
     }
-    record_length = *length;
+    records.counting = DumpCounting::fixed_records;
+    records.record_length = *length;
     // A whole number of records, or the run was refused.
     if (!dump) {
-      if (const auto size = run.platform.file_size(
-              std::string(without_trailing_spaces(run.arg_seq_path.view())))) {
-        to_write = static_cast<std::int64_t>(*size) / record_length;
+      if (const auto size = run.platform.file_size(text_file_name(run))) {
+        records.to_write = static_cast<std::int64_t>(*size) / *length;
       }
     }
   } else if (dump) {
@@ -98,33 +94,8 @@ void hand_off(Run& run) {
   } else {
     refuse_lone_carriage_returns(run);
   }
-  const KeptFiles kept = dump ? KeptFiles{} : keep_indexed_file(run);
-  std::vector<std::string> kept_paths;
-  for (const KeptFile& file : kept.files) kept_paths.push_back(file.path);
-  LoadCheck load_check =
-      dump ? LoadCheck{} : begin_load_check(run, layout, kept_paths, held, to_write);
-  DumpCheck check = dump ? begin_dump_check(run, record_length, held) : DumpCheck{};
-  ProgressLine progress(run);
-  CommandWatcher watcher;
-  if (check.held || progress.shows()) {
-    watcher = [&check, &progress](int process_group) {
-      const bool stop = dump_runs_past(check);
-      progress.update(process_group, check.written, check.held);
-      return stop;
-    };
-  }
-  run.platform.flush_output();
-  const CommandEnd end = run.platform.run_command(command, watcher);
-  progress.finish();
-  run.return_code = end.exit_status;
-  const bool loaded_whole = finish_load_check(run, load_check, end);
-  settle_indexed_file(run, kept, end, loaded_whole ? "" : "failed its check");
-  if (!loaded_whole) run.return_code = load_check_status;
-  finish_dump_check(run, check, end);
-  if (dump && held && end.exit_status == 0 && run.return_code == 0) {
-    report_true_count(run, *held, "written to", without_trailing_spaces(run.arg_seq_path.view()));
-  }
-  if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
+  CommandGuards guards(run, layout, held, records);
+  guards.settle(guards.run(command));
   run.platform.release_interrupts();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "run/platform.hpp"
 #include "run/run.hpp"
@@ -21,6 +22,12 @@ namespace kestril {
 inline constexpr int dump_count_status = 40;
 inline constexpr int dump_stopped_status = 41;
 
+// How a DUMP's records are counted in the file its command writes: its
+// lines (a line feed escaped under COB_LS_NULLS not counted); records of one
+// length without line ends, told in bytes (--format=fixed); or the display
+// records of the field formats, of one length, told in records.
+enum class DumpCounting { lines, fixed_records, display_records };
+
 struct DumpCheck {
   // Records in the indexed file; empty when it is not a file that can be
   // counted (missing, or not GnuCOBOL's Berkeley DB file): no check then.
@@ -28,17 +35,22 @@ struct DumpCheck {
   // The text file the DUMP writes; null where files cannot be followed.
   std::unique_ptr<FollowedFile> text_file;
   std::int64_t written = 0;  // records seen in the text file at the last look
-  // The bytes of a record of --format=fixed, whose text file holds records
-  // of that length without line ends; 0 for a text file of lines.
+  DumpCounting counting = DumpCounting::lines;
+  // The bytes of a record, where the records are of one length; 0 for lines.
   std::int64_t record_length = 0;
+  // The files as messages name them: the text file the user gets, and the
+  // indexed file read.
+  std::string text_path;
+  std::string indexed_path;
 };
 
-// Counts the indexed file's records and begins to follow the text file: its
-// lines, a line feed escaped under COB_LS_NULLS not counted, or, with
-// `record_length`, its records of that length. `counted`, when given, is
-// the count the checks before the DUMP made, taken in place of a second
-// count.
-DumpCheck begin_dump_check(Run& run, std::int64_t record_length = 0,
+// Counts the indexed file's records and begins to follow the file the
+// command writes (`followed_path`; empty: the text file), counting its
+// records by `counting` (of `record_length` bytes where they are of one
+// length). `counted`, when given, is the count the checks before the DUMP
+// made, taken in place of a second count.
+DumpCheck begin_dump_check(Run& run, DumpCounting counting = DumpCounting::lines,
+                           std::int64_t record_length = 0, const std::string& followed_path = {},
                            std::optional<std::int64_t> counted = std::nullopt);
 
 // The watcher's look at a running DUMP: counts the records of the text file
@@ -47,9 +59,10 @@ bool dump_runs_past(DumpCheck& check);
 
 // After the command: a DUMP stopped by `dump_runs_past`, or one that ended
 // with status 0 but wrote another number of records, is reported in one
-// line on standard error and gets its exit status. The line names the
-// causes the counts leave: the indexed file is counted again, and one that
-// another program changed while the DUMP ran is named as the cause.
-void finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end);
+// line on standard error; returns its exit status (dump_stopped_status,
+// dump_count_status), 0 when the count holds or there is none. The line
+// names the causes the counts leave: the indexed file is counted again, and
+// one that another program changed while the DUMP ran is named as the cause.
+int finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end);
 
 }  // namespace kestril

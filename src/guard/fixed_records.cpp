@@ -5,15 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "guard/data_paths.hpp"
 #include "guard/text_records.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
 namespace {
-
-std::string path_of(const Field80& field) {
-  return std::string(without_trailing_spaces(field.view()));
-}
 
 // Single-quotes `word` for the shell.
 std::string shell_quoted(const std::string& word) {
@@ -98,14 +95,14 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
                      "DEPENDING ON); copy this file with --format=text"});
   }
   const std::int64_t length = lengths->longest;
-  if (equals(run.arg_run_mode.view(), "DUMP") || is_blank(run.arg_seq_path.view())) return length;
-  const std::string text_path = path_of(run.arg_seq_path);
+  const std::string text_path = text_file_name(run);
+  if (run.mode == RunMode::dump || text_path.empty()) return length;
   refuse_piped_text_file(run, text_path);
   const auto size = run.platform.file_size(text_path);
   if (!size) return length;  // missing, or no regular file: the runtime says so
   const auto bytes = static_cast<std::int64_t>(*size);
   if (bytes % length == 0) return length;
-  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  const std::string mode(run_mode_word(run.mode));
   report_stop(run,
               mode + " not run: " + text_path + " holds " + std::to_string(bytes) +
                   " bytes, which is no whole number of records of " + std::to_string(length) +
@@ -114,7 +111,7 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
                   " bytes more); --format=fixed reads records of the record layout's length "
                   "one after another, without line ends. Check the file and the record "
                   "layout copylib; " +
-                  "nothing was run, and " + path_of(run.arg_isam_path) + " was not touched",
+                  "nothing was run, and " + indexed_file_name(run) + " was not touched",
               text_file_refused_status);
 }
 

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "guard/data_paths.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -156,7 +157,7 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
 }
 
 std::optional<std::int64_t> refuse_damaged_indexed_file(Run& run, const CompiledLayout& layout) {
-  const std::string path(without_trailing_spaces(run.arg_isam_path.view()));
+  const std::string path = indexed_file_name(run);
   if (path.empty()) return std::nullopt;
   // A file the engine does not take is for the runtime to refuse, in its
   // own words: it is not one of its indexed files.
@@ -166,7 +167,7 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(Run& run, const Compiled
   IndexedFileFacts facts;
   const std::vector<FileFinding> findings =
       check_indexed_file(run, path, layout, false, false, facts);
-  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  const std::string mode(run_mode_word(run.mode));
   for (const FileFinding& finding : findings) {
     if (finding.holds) continue;
     report_stop(run, mode + " refused: " + finding.line + "; nothing was run",

@@ -2,20 +2,13 @@
 
 #include <cstring>
 
+#include "guard/data_paths.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
 namespace {
 
 std::string kept_path(const KeptFile& file) { return file.path + std::string(kept_suffix); }
-
-int alternate_keys(const Run& run) {
-  int keys = 0;
-  for (int line = 1; line <= line_table_lines; ++line) {
-    if (table_line(run.key_table, line).starts_with("ALTERNATE ")) ++keys;
-  }
-  return keys;
-}
 
 // Puts the kept files back, the last one first, and notes in `changed`
 // whether there was anything to do; returns the message of the first file
@@ -40,13 +33,6 @@ std::string put_back(Run& run, const KeptFiles& kept, bool& changed) {
 }
 
 std::string partial_path(const KeptFile& file) { return file.path + std::string(partial_suffix); }
-
-// The name the run uses for the indexed file: as the runtime maps it, or as
-// given where nothing mapped it.
-std::string indexed_name(const Run& run) {
-  if (!run.indexed_file_path.empty()) return run.indexed_file_path;
-  return std::string(without_trailing_spaces(run.arg_isam_path.view()));
-}
 
 // The message of a run that finds kept copies left: each, and what to do
 // with it.
@@ -95,13 +81,12 @@ int copy_whole(Run& run, const KeptFile& file) {
 
 }  // namespace
 
-std::vector<std::string> indexed_file_paths(Run& run) {
-  const std::string name = indexed_name(run);
+std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys) {
+  const std::string name = indexed_file_name(run);
   std::vector<std::string> paths = {name};
-  const int keys = alternate_keys(run);
   for (int key = 1;; ++key) {
     const std::string path = name + "." + std::to_string(key);
-    if (key > keys && !run.platform.file_exists(path) &&
+    if (key > alternate_keys && !run.platform.file_exists(path) &&
         !run.platform.file_exists(path + std::string(kept_suffix))) {
       break;
     }
@@ -110,13 +95,13 @@ std::vector<std::string> indexed_file_paths(Run& run) {
   return paths;
 }
 
-KeptFiles keep_indexed_file(Run& run) {
+KeptFiles keep_indexed_file(Run& run, int alternate_keys) {
   KeptFiles kept;
-  if (is_blank(run.arg_isam_path.view())) return kept;
-  kept.mode = std::string(without_trailing_spaces(run.arg_run_mode.view()));
+  if (indexed_file_name(run).empty()) return kept;
+  kept.mode = std::string(run_mode_word(run.mode));
   // A name that is a symbolic link is kept and put back as the file the
   // runtime opens through it, beside that file; the link stays as it is.
-  for (const std::string& name : indexed_file_paths(run)) {
+  for (const std::string& name : indexed_file_paths(run, alternate_keys)) {
     const std::string path = run.platform.file_behind_links(name);
     kept.files.push_back({path, run.platform.file_exists(path)});
   }
@@ -132,7 +117,7 @@ KeptFiles keep_indexed_file(Run& run) {
     if (run.platform.file_exists(kept_path(file))) left.push_back(&file);
   }
   if (!left.empty()) report_stop(run, left_over_message(left), kept_files_status);
-  const bool load = kept.mode == "LOAD";
+  const bool load = run.mode == RunMode::load;
   for (std::size_t done = 0; done < kept.files.size(); ++done) {
     KeptFile& file = kept.files[done];
     if (!file.existed) continue;

@@ -35,21 +35,22 @@ struct KeptFiles {
 };
 
 // The files of the indexed file as the runtime names them (`indexed_file_path`,
-// then one per alternate key, NAME.1, NAME.2, ...: as many as the key table
-// has alternate keys, and any further ones that exist or are kept).
-std::vector<std::string> indexed_file_paths(Run& run);
+// then one per alternate key, NAME.1, NAME.2, ...: `alternate_keys` of them,
+// and any further ones that exist or are kept).
+std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys);
 
-// Keeps every file of the indexed file under its name with `kept_suffix`:
-// moved aside for a LOAD, which replaces the file anyway, copied for an
-// APPEND (under `partial_suffix`, renamed once whole and on disk). A LOAD
-// copies too a file that is not an indexed file (a text file named in its
-// place, say), which the runtime must still find there and refuse. A name
-// that is a symbolic link is kept as the file behind it. Runs with the lock
-// on the indexed file held, so that a kept copy found is one that no live
-// run will put back: it ends the run with `kept_files_status`, having
-// changed nothing, and says what to do with each. A partial copy found is
-// removed. A file that cannot be kept ends the run the same way.
-KeptFiles keep_indexed_file(Run& run);
+// Keeps every file of the indexed file (indexed_file_paths()) under its
+// name with `kept_suffix`: moved aside for a LOAD, which replaces the file
+// anyway, copied for an APPEND (under `partial_suffix`, renamed once whole
+// and on disk). A LOAD copies too a file that is not an indexed file (a
+// text file named in its place, say), which the runtime must still find
+// there and refuse. A name that is a symbolic link is kept as the file
+// behind it. Runs with the lock on the indexed file held, so that a kept
+// copy found is one that no live run will put back: it ends the run with
+// `kept_files_status`, having changed nothing, and says what to do with
+// each. A partial copy found is removed. A file that cannot be kept ends
+// the run the same way.
+KeptFiles keep_indexed_file(Run& run, int alternate_keys);
 
 // After the command: a failed or interrupted one gets the files put back
 // exactly as they were (a file that did not exist is removed), and one line

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "guard/data_paths.hpp"
 #include "guard/indexed_file_checks.hpp"
 #include "guard/text_record_count.hpp"
 #include "guard/true_count.hpp"
@@ -32,8 +33,8 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
                            std::optional<std::int64_t> to_write) {
   LoadCheck check;
   if (paths.empty()) return check;
-  check.mode = std::string(without_trailing_spaces(run.arg_run_mode.view()));
-  check.text_path = std::string(without_trailing_spaces(run.arg_seq_path.view()));
+  check.mode = std::string(run_mode_word(run.mode));
+  check.text_path = text_file_name(run);
   // Without the compiler's layout (a source that does not compile) the files
   // kept are synced, and nothing more is known to check.
   check.paths = paths;
@@ -45,7 +46,7 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
     check.paths.push_back(key < paths.size() ? paths[key]
                                              : paths.front() + "." + std::to_string(key));
   }
-  if (check.mode == "APPEND") {
+  if (run.mode == RunMode::append) {
     if (!held_before) held_before = run.platform.count_indexed_records(check.paths.front());
     // A file that cannot be counted is for the runtime to refuse.
     if (!held_before) return check;
@@ -133,8 +134,7 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
     }
   }
   check.added = *held - check.held_before;
-  report_true_count(run, check.added, "loaded to",
-                    without_trailing_spaces(run.arg_isam_path.view()));
+  report_true_count(run, check.added, "loaded to", indexed_file_name(run));
   return true;
 }
 

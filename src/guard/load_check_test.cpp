@@ -138,6 +138,7 @@ TEST_P(Checking, HeldAgainstTheRecordsBeforeAndTheTextFile) {
   CheckedFiles files;
   kestril::Run run(files);
   move(c.mode, run.arg_run_mode.span());
+  run.mode = *run_mode_named(c.mode);
   move("data/cust.dat", run.arg_isam_path.span());
   move("in.txt", run.arg_seq_path.span());
   if (!c.text_is_a_pipe) files.text_files["in.txt"] = "AAAAAA\n\nBBBBBB\nCCCCCC\n";
@@ -166,6 +167,7 @@ TEST(LoadCheck, FailedCommandIsNotChecked) {
   CheckedFiles files;
   kestril::Run run(files);
   move("LOAD", run.arg_run_mode.span());
+  run.mode = RunMode::load;
   move("cust.dat", run.arg_isam_path.span());
   LoadCheck check = begin_load_check(run, layout(), {"cust.dat", "cust.dat.1"}, std::nullopt);
   EXPECT_TRUE(finish_load_check(run, check, CommandEnd{.exit_status = 1}));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guard/data_paths.hpp"
+
 namespace kestril {
 namespace {
 
@@ -65,13 +67,10 @@ ProgressLine::ProgressLine(Run& run, std::string text_path)
       looks_(run.platform),
       clock_(run.platform),
       active_(run.platform.error_is_terminal()),
-      dump_(equals(run.arg_run_mode.view(), "DUMP")),
+      dump_(run.mode == RunMode::dump),
       // The text file as the runtime opens it, its name mapped, unless the
       // caller names the file to follow.
-      text_path_(!text_path.empty()            ? std::move(text_path)
-                 : run.text_file_path.empty() ? std::string(without_trailing_spaces(
-                                                     run.arg_seq_path.view()))
-                                              : run.text_file_path) {
+      text_path_(!text_path.empty() ? std::move(text_path) : text_file_name(run)) {
   if (active_ && !dump_) text_size_ = run.platform.file_size(text_path_);
   if (text_path_.empty() || (!dump_ && !text_size_)) active_ = false;
 }

@@ -45,6 +45,7 @@ struct Load {
     platform.error_terminal = terminal;
     platform.file_sizes["cust.txt"] = 10'000'000;
     move("LOAD", run.arg_run_mode.span());
+    run.mode = RunMode::load;
     move("cust.txt", run.arg_seq_path.span());
   }
   // Looks at the command `times` times, `apart` apart on the platform's
@@ -170,6 +171,7 @@ TEST(Progress, DumpCountsRecordsOutOfTheIndexedFilesCount) {
   platform.error_terminal = true;
   kestril::Run run{platform};
   move("DUMP", run.arg_run_mode.span());
+  run.mode = RunMode::dump;
   move("dump.txt", run.arg_seq_path.span());
   ProgressLine line(run);
   for (const std::int64_t written : {0, 10, 1000, 2000}) {

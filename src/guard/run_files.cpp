@@ -67,7 +67,7 @@ std::vector<RunFile> files_of_the_run(Run& run) {
   files.push_back({"the text file", run.text_file_path});
   files.push_back({"the indexed file", indexed_given});
   if (!indexed_given.empty()) {
-    for (const std::string& path : indexed_file_paths(run)) {
+    for (const std::string& path : indexed_file_paths(run, run.alternate_keys)) {
       files.push_back({"the indexed file", path});
     }
   }
@@ -128,7 +128,7 @@ void check_run_files(Run& run) {
 
   // Each file of the indexed file, behind its links, is a regular file or
   // none: nothing else is opened, kept or put back.
-  for (const std::string& name : indexed_file_paths(run)) {
+  for (const std::string& name : indexed_file_paths(run, run.alternate_keys)) {
     const FileKind kind = run.platform.file_kind(name, true);
     if (kind == FileKind::none || kind == FileKind::regular) continue;
     error_stop(run,

@@ -6,14 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "guard/data_paths.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
 namespace {
-
-std::string path_of(const Field80& field) {
-  return std::string(without_trailing_spaces(field.view()));
-}
 
 // "a line feed", "a carriage return", or both.
 std::string bytes_named(std::string_view bytes) {
@@ -52,8 +49,9 @@ std::string hex_literal(std::string_view bytes) {
 
 void refuse_records_text_cannot_carry(Run& run) {
   if (runtime_escapes_with_nul(run)) return;
-  if (is_blank(run.arg_isam_path.view()) || is_blank(run.arg_seq_path.view())) return;
-  const std::string isam_path = path_of(run.arg_isam_path);
+  const std::string isam_path = indexed_file_name(run);
+  const std::string text_path = text_file_name(run);
+  if (isam_path.empty() || text_path.empty()) return;
   const auto found = run.platform.find_indexed_records_holding(isam_path, "\n\r");
   if (!found || found->records == 0) return;
   std::string line = "DUMP not run: record " + std::to_string(found->first_number) + " of " +
@@ -69,7 +67,7 @@ void refuse_records_text_cannot_carry(Run& run) {
       "end the record's line, a carriage return would be dropped on LOAD. Use "
       "--format=fixed, or set COB_LS_NULLS=TRUE for this DUMP and for the LOAD that reads "
       "it back; " +
-      path_of(run.arg_seq_path) + " was not written";
+      text_path + " was not written";
   report_stop(run, line, record_not_text_status);
 }
 
@@ -152,20 +150,20 @@ void CarriageReturnScan::finish() {
 void refuse_piped_text_file(Run& run, const std::string& text_path) {
   const FileKind kind = run.platform.file_kind(text_path, true);
   if (kind != FileKind::fifo && kind != FileKind::socket) return;
-  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  const std::string mode(run_mode_word(run.mode));
   report_stop(run,
               mode + " not run: " + text_path + " is a " +
                   (kind == FileKind::fifo ? "pipe" : "socket") +
                   ", not a regular file: its records are checked before the run (a carriage "
                   "return inside a line, a record cut short), which a pipe cannot be read for "
                   "twice. Write it to a file first and load that; nothing was run, and " +
-                  path_of(run.arg_isam_path) + " was not touched",
+                  indexed_file_name(run) + " was not touched",
               text_file_refused_status);
 }
 
 void refuse_lone_carriage_returns(Run& run) {
-  if (is_blank(run.arg_seq_path.view())) return;
-  const std::string text_path = path_of(run.arg_seq_path);
+  const std::string text_path = text_file_name(run);
+  if (text_path.empty()) return;
   refuse_piped_text_file(run, text_path);
   // A device would lose what is read ahead of the program.
   if (!run.platform.file_size(text_path)) return;
@@ -184,7 +182,7 @@ void refuse_lone_carriage_returns(Run& run) {
   file->close();
   scan.finish();
   if (!scan.found) return;
-  const std::string mode(without_trailing_spaces(run.arg_run_mode.view()));
+  const std::string mode(run_mode_word(run.mode));
   if (scan.found->unescaped_nul) {
     report_stop(run,
                 mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
@@ -194,7 +192,7 @@ void refuse_lone_carriage_returns(Run& run) {
                     "without COB_LS_NULLS, and the runtime, reading it with the setting, would "
                     "drop the NUL and shift the rest of the record. Load it without "
                     "COB_LS_NULLS, as it was written; nothing was run, and " +
-                    path_of(run.arg_isam_path) + " was not touched",
+                    indexed_file_name(run) + " was not touched",
                 text_file_refused_status);
   }
   report_stop(run,
@@ -204,7 +202,7 @@ void refuse_lone_carriage_returns(Run& run) {
                   " that does not end the line; the runtime would drop it and shift the rest "
                   "of the record. Mend the line; for records with binary or packed fields "
                   "use --format=fixed, or COB_LS_NULLS=TRUE where the file was written so; " +
-                  "nothing was run, and " + path_of(run.arg_isam_path) + " was not touched",
+                  "nothing was run, and " + indexed_file_name(run) + " was not touched",
               text_file_refused_status);
 }
 

@@ -11,6 +11,7 @@
 
 #include "run/field_list.hpp"
 #include "run/platform.hpp"
+#include "run/run_mode.hpp"
 #include "run/text.hpp"
 
 namespace kestril {
@@ -156,6 +157,8 @@ struct Run {
   std::int32_t return_code = 0;
   Reading reading = Reading::standard;
   Format format = Format::text;
+  // Parsed once from arg_run_mode, which the template writes.
+  RunMode mode = RunMode::load;
 
   // The arguments, after the DUMP exchange and the environment look-up.
   Text<8> arg_run_mode;
@@ -190,6 +193,9 @@ struct Run {
   bool binary_usage_noted = false;
 
   LineTable key_table;
+  // The SELECT's ALTERNATE RECORD KEY clauses, as its reading counted them:
+  // the indexed file has one file more for each (NAME.1, NAME.2, ...).
+  int alternate_keys = 0;
   LineTable fd_table;
   LenientFindings lenient;
 

@@ -21,6 +21,7 @@
 
 #include "driver.hpp"
 #include "run/run.hpp"
+#include "run/run_mode.hpp"
 #include "support/binary.hpp"
 #include "support/fake_platform.hpp"
 #include "support/temp_dir.hpp"
@@ -132,6 +133,7 @@ inline PreparedRun::PreparedRun(const Job& job) {
   std::string mode = job.mode;
   for (char& c : mode) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   move(mode, run.arg_run_mode.span());
+  if (const auto named = run_mode_named(mode)) run.mode = *named;
   move(job.seq_path, run.arg_seq_path.span());
   move(job.isam_path, run.arg_isam_path.span());
   move(job.select, run.arg_select_copylib.span());

@@ -1,0 +1,21 @@
+#include "guard/data_paths.hpp"
+
+namespace kestril {
+namespace {
+
+std::string mapped_or_given(const std::string& mapped, const Field80& given) {
+  if (!mapped.empty()) return mapped;
+  return std::string(without_trailing_spaces(given.view()));
+}
+
+}  // namespace
+
+std::string indexed_file_name(const Run& run) {
+  return mapped_or_given(run.indexed_file_path, run.arg_isam_path);
+}
+
+std::string text_file_name(const Run& run) {
+  return mapped_or_given(run.text_file_path, run.arg_seq_path);
+}
+
+}  // namespace kestril
