@@ -66,6 +66,7 @@ void take_format(Run& run, std::string_view word) {
 // word beginning with "--", or "-" and a letter, is an option; one this run
 // does not know ends it, rather than being taken as the run mode.
 void take_options(Run& run) {
+  std::string format_given;  // a --format option already taken
   while (run.next_argument < run.arguments.size()) {
     const std::string& argument = run.arguments[run.next_argument];
     const bool option =
@@ -73,6 +74,11 @@ void take_options(Run& run) {
                                        std::isalpha(static_cast<unsigned char>(argument[1])));
     if (!option) return;
     if (argument.starts_with(format_option)) {
+      // Two formats: neither is taken for the other.
+      if (!format_given.empty() && format_given != argument) {
+        error_stop(run, {"Error: " + format_given + " and " + argument + " both given; give one"});
+      }
+      format_given = argument;
       take_format(run, std::string_view(argument).substr(format_option.size()));
       ++run.next_argument;
       continue;
@@ -189,6 +195,15 @@ void main_line(Run& run) {
   const std::string_view mode = run.arg_run_mode.view();
   if (!equals(mode, "LOAD") && !equals(mode, "DUMP") && !equals(mode, "APPEND")) {
     error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
+  }
+  // The field formats' program exchanges a display file that this run makes
+  // or reads around it: written alone, it could not be run.
+  if ((run.format == Format::csv || run.format == Format::jsonl) &&
+      !is_blank(run.arg_output_name.view())) {
+    error_stop(run, {"Error: parameter 7 (write the program, run nothing) is not taken with " +
+                     std::string(format_option) + std::string(format_word(run.format)) +
+                     ": its program reads or writes a display file that only a run of "
+                     "kestril makes and converts; leave parameter 7 out"});
   }
 
   initialize_copylibs(run);

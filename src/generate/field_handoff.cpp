@@ -2,6 +2,7 @@
 
 #include "generate/field_program.hpp"
 #include "guard/dump_check.hpp"
+#include "guard/field_display_path.hpp"
 #include "guard/field_exchange.hpp"
 #include "guard/kept_files.hpp"
 #include "guard/progress.hpp"
@@ -52,7 +53,8 @@ void hand_off_fields(Run& run, const std::string& command) {
     error_stop(run, {"Error: " + display_path +
                      " is in the way: a display file an earlier run left; remove it"});
   }
-  run.platform.set_environment(std::string(display_path_variable), display_path);
+  run.platform.set_environment(std::string(display_path_variable),
+                               display_path_for_runtime(run, display_path));
   run.platform.hold_interrupts();
   const DisplayFile display(run, display_path);
   if (!dump) read_field_file(run, text_path, display_path);

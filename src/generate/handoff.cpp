@@ -5,6 +5,7 @@
 #include "generate/field_program.hpp"
 #include "guard/compiled_layout.hpp"
 #include "guard/dump_check.hpp"
+#include "guard/field_record_length.hpp"
 #include "guard/fixed_records.hpp"
 #include "guard/indexed_file_checks.hpp"
 #include "guard/kept_files.hpp"
@@ -72,6 +73,7 @@ void hand_off(Run& run) {
     held = refuse_damaged_indexed_file(run, *layout);
     if (dump) note_key_byte_order(run, *layout);
   }
+  if (uses_fields(run) && layout) refuse_first_record_shorter_than_file(run, *layout);
   if (uses_fields(run)) return hand_off_fields(run, command);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
