@@ -66,6 +66,7 @@ bool is_run_option(std::string_view argument) {
 // word beginning with "--", or "-" and a letter, is an option; one this run
 // does not know ends it, rather than being taken as the run mode.
 void take_options(Run& run) {
+  std::string format_given;  // a --format option already taken
   while (run.next_argument < run.arguments.size()) {
     const std::string& argument = run.arguments[run.next_argument];
     const bool option =
@@ -78,6 +79,11 @@ void take_options(Run& run) {
                        "WORD, before 'LOAD' 'DUMP' OR 'APPEND')"});
     }
     if (argument.starts_with(format_option)) {
+      // Two formats: neither is taken for the other.
+      if (!format_given.empty() && format_given != argument) {
+        error_stop(run, {"Error: " + format_given + " and " + argument + " both given; give one"});
+      }
+      format_given = argument;
       take_format(run, std::string_view(argument).substr(format_option.size()));
     } else {
       run.reading = Reading::lenient;
@@ -184,6 +190,15 @@ void main_line(Run& run) {
   upper_case(run.arg_run_mode.span());
   if (!mode) error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
   run.mode = *mode;
+  // The field formats' program exchanges a display file that this run makes
+  // or reads around it: written alone, it could not be run.
+  if ((run.format == Format::csv || run.format == Format::jsonl) &&
+      !is_blank(run.arg_output_name.view())) {
+    error_stop(run, {"Error: parameter 7 (write the program, run nothing) is not taken with " +
+                     std::string(format_option) + std::string(format_word(run.format)) +
+                     ": its program reads or writes a display file that only a run of "
+                     "kestril makes and converts; leave parameter 7 out"});
+  }
 
   initialize_copylibs(run);
   generate_program(run);

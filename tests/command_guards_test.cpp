@@ -202,9 +202,9 @@ TEST_F(Guards, FieldFormatsLoadAndAppendAreCheckedAfterTheCommand) {
 TEST_F(Guards, FieldFormatsDumpCountSpeaksAsTheTextFormats) {
   write_compiler_that_meddles(dir);
   ASSERT_EQ(kestril({"LOAD", "customers.txt", "cust.dat"}).exit_status, 0);
-  // Each display record is two lines: the record, and the runtime's line end.
+  // Each display record ends with a line feed of its own.
   const std::string cut =
-      "head -n -2 \"$DISPLAY_PATH_NAME\" >cut && cat cut >\"$DISPLAY_PATH_NAME\"";
+      "head -n -1 \"$DISPLAY_PATH_NAME\" >cut && cat cut >\"$DISPLAY_PATH_NAME\"";
   const Outcome dump =
       kestril({"--format=csv", "DUMP", "cust.dat", "dump.csv"}, {{"AFTER_RUN", cut}});
   EXPECT_EQ(dump.exit_status, 40) << dump.err;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,8 @@ const BadValue bad_values[] = {
      "the character U+20AC, which has no byte (ISO 8859-1)"},
     {"json_text_for_a_number", "jsonl", "1234567.89", "\"lots\"",
      "field ACCT-BALANCE, value 'lots': no number"},
+    {"json_number_for_text", "jsonl", "\"AB12\"", "12",
+     "field ACCT-CODE, value '12': a JSON number for a text field; write it as a string"},
     {"json_exponent_too_exact", "jsonl", "1234567.89", "1.5e-3",
      "value '1.5e-3': more decimals than the picture S9(7)V99 holds"},
     {"json_syntax", "jsonl", "\"AB12\",", "\"AB12\" ", "no JSON value: an object without"},
@@ -324,6 +327,8 @@ TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
              "           05  ITEM-QTY  PIC 9(4).\n");
   dir_.write("ITEMSEL.cpy", indexed_select("ITEM-FILE", "ITEM-ID"));
   dir_.write("items.txt", "I0010012\nI002ABCD\nI0030001\n");
+  // A file of the DUMP's name from before: the failed DUMP leaves it as it is.
+  dir_.write("items.csv", "ITEM-ID,ITEM-QTY\nOLD1,1\n");
   const std::vector<std::string> item_copylibs = {"ITEMSEL", "NOFD", "ITEMREC"};
   ASSERT_EQ(run_in(dir_, {"LOAD", "items.txt", "items.dat"}, item_copylibs).exit_status, 0);
   const Outcome outcome =
@@ -331,11 +336,205 @@ TEST_F(FieldFormats, DumpStopsAtARecordWhoseNumberHoldsNoNumber) {
   EXPECT_EQ(outcome.exit_status, 51);
   EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): field "
                              "ITEM-QTY holds bytes that are no number of its picture 9(4); "
-                             "items.csv holds the 1 record before it"),
+                             "nothing is written, items.csv is left as it was"),
             std::string::npos)
       << outcome.err;
-  EXPECT_EQ(dir_.read("items.csv"), "ITEM-ID,ITEM-QTY\nI001,12\n");
+  EXPECT_EQ(dir_.read("items.csv"), "ITEM-ID,ITEM-QTY\nOLD1,1\n");
   expect_nothing_left_beside("items.csv");
+  EXPECT_FALSE(dir_.exists("items.csv.kestril-partial"));
+  // Without a file of that name before, none is made.
+  std::filesystem::remove(dir_ / "items.csv");
+  EXPECT_EQ(run_kestril_binary(dir_.path(),
+                               {"--format=jsonl", "DUMP", "items.dat", "items.csv", "ITEMSEL", "NOFD",
+                                "ITEMREC"},
+                               "\n")
+                .exit_status,
+            51);
+  EXPECT_FALSE(dir_.exists("items.csv"));
+  EXPECT_FALSE(dir_.exists("items.csv.kestril-partial"));
+}
+
+// Small layouts of one key and a few fields, each in a directory of its own.
+class FieldLayouts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("WSEL.cpy",
+               "           SELECT W-FILE ASSIGN TO WFILE\n"
+               "               ORGANIZATION IS INDEXED\n"
+               "               ACCESS MODE IS DYNAMIC\n"
+               "               RECORD KEY IS W-KEY.\n");
+  }
+  Outcome kestril(std::vector<std::string> arguments,
+                  const std::map<std::string, std::string>& environment = {}) {
+    arguments.insert(arguments.end(), {"WSEL", "NOFD", "WREC"});
+    return run_kestril_binary(dir_.path(), arguments, "\n", environment);
+  }
+  std::vector<std::string> records(const std::string& name) {
+    return indexed_record_bytes((dir_ / name).string());
+  }
+  TempDir dir_;
+};
+
+// A COPY statement in the record layout (with REPLACING) is read through, in
+// either reading: its fields are written and loaded, none left out.
+TEST_F(FieldLayouts, TheFieldsOfACopiedPartOfTheRecordAreWritten) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           COPY WPART REPLACING ==:P:== BY ==W==.\n");
+  dir_.write("WPART.cpy",
+             "           05  :P:-NAME            PIC X(10).\n"
+             "           05  :P:-BAL             PIC 9(5).\n");
+  dir_.write("w.txt", "0001Ann Smith 00100\n0002Bob Jones 02000\n");
+  ASSERT_EQ(kestril({"LOAD", "w.txt", "w.dat"}).exit_status, 0);
+  for (const std::vector<std::string>& reading :
+       {std::vector<std::string>{}, std::vector<std::string>{"--lenient"}}) {
+    SCOPED_TRACE(reading.empty() ? "default reading" : "lenient reading");
+    std::filesystem::remove(dir_ / "w.csv");
+    std::filesystem::remove(dir_ / "again.dat");
+    std::vector<std::string> dump = reading;
+    dump.insert(dump.end(), {"--format=csv", "DUMP", "w.dat", "w.csv"});
+    Outcome outcome = kestril(dump);
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(dir_.read("w.csv"), "W-KEY,W-NAME,W-BAL\n0001,Ann Smith,100\n0002,Bob Jones,2000\n");
+    std::vector<std::string> load = reading;
+    load.insert(load.end(), {"--format=csv", "LOAD", "w.csv", "again.dat"});
+    outcome = kestril(load);
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(records("again.dat"), records("w.dat"));
+  }
+}
+
+// The fields are the first record's: a layout whose first record is shorter
+// than another is refused before anything is read or written, in either
+// reading; with the longest record first it is taken, with a note.
+TEST_F(FieldLayouts, AFirstRecordShorterThanTheLongestIsRefused) {
+  const std::string shorter =
+      "       01  W-SHORT.\n"
+      "           05  W-KEY               PIC X(4).\n"
+      "           05  W-NAME              PIC X(6).\n";
+  const std::string longer =
+      "       01  W-LONG.\n"
+      "           05  FILLER              PIC X(10).\n"
+      "           05  W-EXTRA             PIC X(10).\n";
+  // Records of the longest record's length, loaded with that record first.
+  dir_.write("WREC.cpy", longer + shorter);
+  dir_.write("w.txt", "0001Ann   extra-data\n");
+  ASSERT_EQ(kestril({"LOAD", "w.txt", "w.dat"}).exit_status, 0);
+  dir_.write("WREC.cpy", shorter + longer);
+  dir_.write("w.csv", "W-KEY,W-NAME\n0002,Bob\n");
+  const std::string refusal =
+      "Error: the record layout's first record is 10 bytes and its longest 20: --format=csv and "
+      "--format=jsonl write and read the first record's fields, and the bytes past them would be "
+      "lost; put the longest record first";
+  for (const bool lenient : {false, true}) {
+    SCOPED_TRACE(lenient ? "lenient reading" : "default reading");
+    const auto run = [&](std::vector<std::string> arguments) {
+      if (lenient) arguments.insert(arguments.begin(), "--lenient");
+      return kestril(arguments);
+    };
+    Outcome outcome = run({"--format=csv", "DUMP", "w.dat", "out.csv"});
+    EXPECT_EQ(outcome.exit_status, 8);
+    EXPECT_NE(outcome.out.find(refusal), std::string::npos) << outcome.out;
+    EXPECT_FALSE(dir_.exists("out.csv"));
+    outcome = run({"--format=csv", "APPEND", "w.csv", "w.dat"});
+    EXPECT_EQ(outcome.exit_status, 8);
+    EXPECT_NE(outcome.out.find(refusal), std::string::npos) << outcome.out;
+    EXPECT_EQ(records("w.dat"), std::vector<std::string>{"0001|0001Ann   extra-data"});
+  }
+  dir_.write("WREC.cpy", longer + shorter);
+  const Outcome outcome = kestril({"--lenient", "--format=csv", "DUMP", "w.dat", "out.csv"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("out.csv"), "W-EXTRA\nextra-data\n");
+  EXPECT_NE(outcome.err.find("note: the fields are those of the layout's first record; its other "
+                             "records (W-SHORT) are left out"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// The display file is this run's own: the runtime's settings for line
+// sequential files and its mapping of relative names (COB_FILE_PATH) leave
+// it alone, both ways. Ten records of a display record so long that four
+// make a block: two whole blocks, then two records one at a time.
+TEST_F(FieldLayouts, TheRuntimesFileSettingsLeaveTheDisplayFileAlone) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-TEXT              PIC X(8000).\n"
+             "           05  W-COUNT             PIC S9(3) COMP-3.\n");
+  std::string lines;
+  for (int i = 0; i < 10; ++i) {
+    lines += "{\"W-KEY\":\"K00" + std::to_string(i) + "\",\"W-TEXT\":\"a\\u0000b\\u0001\\tc" +
+             std::string(static_cast<std::size_t>(i) * 700, 'x') +
+             "\",\"W-COUNT\":" + std::to_string(-i) + "}\n";
+  }
+  dir_.write("w.jsonl", lines);
+  std::filesystem::create_directory(dir_ / "data");
+  struct Setting {
+    const char* name;
+    const char* value;
+    const char* indexed_file;  // where the runtime puts w.dat
+    // Where the text files are: kestril maps their names as the runtime
+    // would, so that one setting names the same files in every format.
+    std::string text_dir;
+  };
+  dir_.write("data/w.jsonl", lines);
+  for (const Setting& setting : {Setting{"COB_LS_NULLS", "TRUE", "w.dat", ""},
+                                 Setting{"COB_LS_FIXED", "TRUE", "w.dat", ""},
+                                 Setting{"COB_FILE_PATH", "data", "data/w.dat", "data/"}}) {
+    SCOPED_TRACE(setting.name);
+    for (const char* name : {"w.dat", "w.dat.1", "data/w.dat", "data/w.dat.1", "back.jsonl",
+                             "data/back.jsonl"}) {
+      std::filesystem::remove(dir_ / name);
+    }
+    const std::map<std::string, std::string> environment = {{setting.name, setting.value}};
+    Outcome outcome = kestril({"--format=jsonl", "LOAD", "w.jsonl", "w.dat"}, environment);
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    const std::vector<std::string> stored = records(setting.indexed_file);
+    ASSERT_EQ(stored.size(), 10u);
+    EXPECT_EQ(stored[3].substr(0, 16), std::string("K003|K003a\0b\x01\tcx", 16));
+    outcome = kestril({"--format=jsonl", "DUMP", "w.dat", "back.jsonl"}, environment);
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    EXPECT_TRUE(dir_.read(setting.text_dir + "back.jsonl") == lines)
+        << "the DUMP gives other lines than loaded";
+    EXPECT_FALSE(dir_.exists("back.jsonl.kestril-display"));
+    EXPECT_FALSE(dir_.exists("data/back.jsonl.kestril-display"));
+  }
+}
+
+// Options the field formats cannot honour are refused before anything is
+// read or written.
+TEST_F(FieldLayouts, TwoFormatsOrAProgramWrittenAloneAreRefused) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n");
+  dir_.write("w.csv", "W-KEY\n0001\n");
+  struct Refusal {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {{"--format=csv", "--format=jsonl", "LOAD", "w.csv", "w.dat"},
+       "Error: --format=csv and --format=jsonl both given; give one"},
+      {{"--format=csv", "--lenient", "--format=text", "LOAD", "w.csv", "w.dat"},
+       "Error: --format=csv and --format=text both given; give one"},
+      {{"--format=csv", "LOAD", "w.csv", "w.dat", "WSEL", "NOFD", "WREC", "OUT.COB"},
+       "Error: parameter 7 (write the program, run nothing) is not taken with --format=csv: its "
+       "program reads or writes a display file that only a run of kestril makes and converts; "
+       "leave parameter 7 out"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.message);
+    const Outcome outcome = run_kestril_binary(dir_.path(), refusal.arguments, "\n");
+    EXPECT_EQ(outcome.exit_status, 8);
+    EXPECT_NE(outcome.out.find(refusal.message), std::string::npos) << outcome.out;
+    EXPECT_FALSE(dir_.exists("w.dat"));
+    EXPECT_FALSE(dir_.exists("OUT.COB"));
+  }
+  // The same format twice is one format.
+  const Outcome outcome = kestril({"--format=csv", "--format=csv", "LOAD", "w.csv", "w.dat"});
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(records("w.dat"), std::vector<std::string>{"0001|0001"});
 }
 
 }  // namespace

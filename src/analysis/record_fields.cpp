@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "copylib/lenient_text.hpp"
+#include "copylib/nested_copy.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
 #include "run/stop.hpp"
@@ -322,23 +323,33 @@ void lay_out_display_record(FieldList& fields) {
 
 namespace {
 
-// The layout's words, each with its spelling, from its first line on.
+// The layout's words, each with its spelling, from its first line on, with
+// the words of each copylib a COPY statement of the layout names in its
+// place (as the compiler reads it through, REPLACING applied), so that no
+// field of a copied part of the record is left out.
 std::vector<LayoutWord> read_layout_words(Run& run) {
   reopen_record_copylib(run);
+  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  std::vector<LayoutWord> words;
+  CopyReader reader(run, path, [&words](const SourceWord& word) {
+    // The spelling as written, where it is still this word's (a word that
+    // REPLACING made is spelled as the compiler takes it).
+    std::string spelled = word.spelled;
+    std::string spelled_upper = spelled;
+    upper_case(spelled_upper);
+    if (spelled.empty() || spelled_upper != word.text) spelled = word.text;
+    words.push_back({word, std::move(spelled)});
+  });
   SourceText source(run);
   SourceLine line;
-  std::vector<LayoutWord> words;
   std::vector<SourceWord> line_words;
   while (source.next(line)) {
     if (line.comment) continue;
     line_words.clear();
     split_words(run, line, line_words);
-    for (SourceWord& word : line_words) {
-      const auto at = static_cast<std::size_t>(word.column - line.column);
-      std::string spelled = line.text.substr(at, word.text.size());
-      words.push_back({std::move(word), std::move(spelled)});
-    }
+    for (const SourceWord& word : line_words) reader.take(word);
   }
+  reader.finish();
   close_copylib(run);
   return words;
 }

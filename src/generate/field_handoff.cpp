@@ -3,8 +3,8 @@
 #include "generate/field_program.hpp"
 #include "guard/command_guards.hpp"
 #include "guard/data_paths.hpp"
+#include "guard/field_display_path.hpp"
 #include "guard/field_exchange.hpp"
-#include "guard/file_mapping.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -34,17 +34,17 @@ void hand_off_fields(Run& run, const std::string& command,
   const bool dump = run.mode == RunMode::dump;
   const std::string text_path = text_file_name(run);
   const std::string written = dump ? text_path : indexed_file_name(run);
-  // The program is given the display file's name, which the runtime maps
-  // as it maps every file's name; this run uses the file it opens.
-  const std::string display_name = written + std::string(display_suffix);
-  const MappedName mapped = runtime_file_name(run.platform, display_name);
-  const std::string display_path =
-      mapped.refusal.empty() && !mapped.path.empty() ? mapped.path : display_name;
+  // Beside the file written, as the runtime names that file; the program is
+  // given it by its absolute name, which the runtime does not map again.
+  const std::string display_path = written + std::string(display_suffix);
   if (run.platform.file_exists(display_path)) {
     error_stop(run, {"Error: " + display_path +
                      " is in the way: a display file an earlier run left; remove it"});
   }
-  run.platform.set_environment(std::string(display_path_variable), display_name);
+  // Given to the program absolute, so that the runtime opens it where this
+  // run makes or reads it.
+  run.platform.set_environment(std::string(display_path_variable),
+                               display_path_for_runtime(run, display_path));
   run.platform.hold_interrupts();
   const DisplayFile display(run, display_path);
   GuardedRecords records;

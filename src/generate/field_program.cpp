@@ -27,6 +27,7 @@ constexpr TemplateLine lines[] = {
     {10, Made::fixed, 8, "FILE-CONTROL."},
     {11, Made::fixed, 12, "SELECT SEQ-FILE ASSIGN TO DISPLAY-PATH-NAME"},
     {12, Made::fields, 19, "display organization"},
+    {insertion_point("T"), Made::fields, 12, "tail select"},
     {13, Made::blank, 0, ""},
     {14, Made::fixed, 12, "SELECT ISAM-FILE ASSIGN TO ISAM-PATH-NAME"},
     {15, Made::fixed, 19, "ORGANIZATION IS INDEXED"},
@@ -39,6 +40,7 @@ constexpr TemplateLine lines[] = {
     {21, Made::fixed, 8, "FD  SEQ-FILE."},
     {22, Made::fixed, 8, "01  SEQ-RECORD."},
     {insertion_point("D"), Made::fields, 12, "display record"},
+    {insertion_point("T"), Made::fields, 8, "tail record"},
     {23, Made::blank, 0, ""},
     {24, Made::fixed, 8, "FD  ISAM-FILE"},
     {insertion_point("F"), Made::fields, 8, "fd lines"},
@@ -126,6 +128,7 @@ constexpr TemplateLine lines[] = {
     {104, Made::fixed, 12, "OPEN INPUT ISAM-FILE."},
     {105, Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
     {106, Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
+    {insertion_point("B"), Made::fixed, 12, "MOVE ZERO TO KX-B."},
     {107, Made::fixed, 8, "100-LOOP."},
     {108, Made::fixed, 12, "READ ISAM-FILE NEXT RECORD"},
     {109, Made::fixed, 17, "AT END GO TO 100-EOF"},
@@ -133,13 +136,14 @@ constexpr TemplateLine lines[] = {
     {111, Made::blank, 0, ""},
     {112, Made::fixed, 12, "ADD  1  TO  RECORDS-READ."},
     {113, Made::fixed, 12, "PERFORM 400-TO-DISPLAY."},
-    {114, Made::fixed, 12, "WRITE SEQ-RECORD."},
+    {114, Made::fields, 12, "block write"},
     {115, Made::fixed, 12, "GO TO 100-LOOP."},
     {116, Made::blank, 0, ""},
     {117, Made::fixed, 8, "100-EOF."},
+    {insertion_point("T"), Made::fields, 12, "tail write"},
     {118, Made::fixed, 12, "DISPLAY RECORDS-READ \" records written to \"SEQ-PATH-NAME"},
     {119, Made::fixed, 12, "DISPLAY \" \"."},
-    {120, Made::fixed, 12, "CLOSE SEQ-FILE, ISAM-FILE."},
+    {120, Made::fixed, 12, "CLOSE ISAM-FILE."},
     {121, Made::fixed, 12, "PERFORM 200-PRESS-ANY-KEY"},
     {122, Made::fixed, 12, "STOP RUN."},
     {123, Made::blank, 0, ""},
@@ -334,7 +338,7 @@ void write_from_display(Run& run) {
 }
 
 void write_to_display(Run& run) {
-  write_fixed(run, 12, "MOVE 1 TO KX-B");
+  write_fixed(run, 12, "ADD 1 TO KX-B");
   write_moves(run, true);
   write_fixed(run, 12, "MOVE X\"0A\" TO KX-END (KX-B).");
 }
@@ -344,17 +348,43 @@ void write_to_display(Run& run) {
 std::span<const TemplateLine> field_program_template() { return lines; }
 
 void write_field_lines(Run& run, std::string_view part) {
+  const bool dump = run.mode == RunMode::dump;
   if (part == "display organization") {
-    // A DUMP writes it line sequential, which the runtime buffers; a LOAD
-    // reads it as fixed records, whose bytes may hold line feeds.
-    write_fixed(run, 19,
-                run.mode == RunMode::dump ? "ORGANIZATION IS LINE SEQUENTIAL."
-                                          : "ORGANIZATION IS SEQUENTIAL.");
+    // Fixed records both ways, whose bytes may hold line feeds: no setting
+    // of the runtime for line sequential files (COB_LS_NULLS, COB_LS_FIXED
+    // and the like) changes what is written or read.
+    write_fixed(run, 19, "ORGANIZATION IS SEQUENTIAL.");
+  } else if (part == "tail select") {
+    // A DUMP writes its display records a block at a time (the runtime
+    // writes each record of a sequential file at once), and those after
+    // the last whole block one at a time, through a file of one record.
+    // (A LOAD's program holds the DUMP's procedure too.)
+    write_fixed(run, 12, "SELECT SEQ-TAIL ASSIGN TO DISPLAY-PATH-NAME");
+    write_fixed(run, 19, "ORGANIZATION IS SEQUENTIAL.");
+  } else if (part == "tail record") {
+    write_blank(run);
+    write_fixed(run, 8, "FD  SEQ-TAIL.");
+    write_fixed(run, 8,
+                "01  SEQ-TAIL-RECORD PIC X(" + std::to_string(dumped_record_length(run.fields)) +
+                    ").");
+  } else if (part == "block write") {
+    write_fixed(run, 12, "IF KX-B = " + std::to_string(load_block_records(run.fields)));
+    write_fixed(run, 16, "WRITE SEQ-RECORD");
+    write_fixed(run, 16, "MOVE ZERO TO KX-B");
+    write_fixed(run, 12, "END-IF.");
+  } else if (part == "tail write") {
+    write_fixed(run, 12, "CLOSE SEQ-FILE.");
+    write_fixed(run, 12, "IF KX-B > 0");
+    write_fixed(run, 16, "OPEN EXTEND SEQ-TAIL");
+    write_fixed(run, 16, "PERFORM VARYING KX-T FROM 1 BY 1 UNTIL KX-T > KX-B");
+    write_fixed(run, 20, "WRITE SEQ-TAIL-RECORD FROM KX-R (KX-T)");
+    write_fixed(run, 16, "END-PERFORM");
+    write_fixed(run, 16, "CLOSE SEQ-TAIL");
+    write_fixed(run, 12, "END-IF.");
   } else if (part == "display record") {
-    // A DUMP writes one display record a line; a LOAD reads blocks of them,
-    // each ended by a line feed, so that the runtime reads many at a time.
-    const bool dump = run.mode == RunMode::dump;
-    const int block = dump ? 1 : load_block_records(run.fields);
+    // Blocks of display records, so that the runtime reads and writes many
+    // at a time; a LOAD's blocks are each ended by a line feed.
+    const int block = load_block_records(run.fields);
     write_fixed(run, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
     write_display_items(run, run.fields.top);
     write_fixed(run, 12, "03 KX-END PIC X.");
@@ -365,6 +395,7 @@ void write_field_lines(Run& run, std::string_view part) {
     write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.fields)));
   } else if (part == "subscripts") {
     write_fixed(run, 8, "01  KX-B   PIC 9(9) COMP-5.");
+    write_fixed(run, 8, "01  KX-T   PIC 9(9) COMP-5.");
     int deepest = 0;
     for (int index = 0; index < static_cast<int>(run.fields.items.size()); ++index) {
       deepest = std::max(deepest, static_cast<int>(subscripts_of(run.fields, index).size()));

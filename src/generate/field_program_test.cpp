@@ -63,9 +63,9 @@ TEST(FieldProgram, TheDisplayRecordMirrorsTheFields) {
   const std::string source = generated("DUMP");
   expect_in_order(source, {
                               "           SELECT SEQ-FILE ASSIGN TO DISPLAY-PATH-NAME",
-                              "                  ORGANIZATION IS LINE SEQUENTIAL.",
+                              "                  ORGANIZATION IS SEQUENTIAL.",
                               "       01  SEQ-RECORD.",
-                              "           02 KX-R OCCURS 1.",
+                              "           02 KX-R OCCURS 128.",
                               "           03 KX-F0001 PIC X(3).",
                               "           03 KX-G0002 OCCURS 2.",
                               "           04 KX-F0003 PIC S9(3)V9(1) SIGN LEADING SEPARATE.",
@@ -81,7 +81,7 @@ TEST(FieldProgram, ADumpTestsAndMovesEachOccurrence) {
   expect_in_order(generated("DUMP"),
                   {
                       "       400-ENTRY.",
-                      "           MOVE 1 TO KX-B",
+                      "           ADD 1 TO KX-B",
                       "           MOVE R-ID OF ISAM-RECORD TO KX-F0001 (KX-B)",
                       "           PERFORM VARYING KX-I1 FROM 1 BY 1 UNTIL KX-I1 > 2",
                       "               IF R-AMOUNT OF R-TOTAL OF ISAM-RECORD (KX-I1) IS NUMERIC",
@@ -92,6 +92,38 @@ TEST(FieldProgram, ADumpTestsAndMovesEachOccurrence) {
                       "               END-IF",
                       "           END-PERFORM",
                       "           MOVE X\"0A\" TO KX-END (KX-B).",
+                  });
+}
+
+// A DUMP writes its display file as fixed records, which no setting of the
+// runtime for line sequential files changes: whole blocks, then the records
+// after the last whole block one at a time.
+TEST(FieldProgram, ADumpWritesBlocksThenTheRestOneByOne) {
+  expect_in_order(generated("DUMP"),
+                  {
+                      "           SELECT SEQ-FILE ASSIGN TO DISPLAY-PATH-NAME",
+                      "                  ORGANIZATION IS SEQUENTIAL.",
+                      "           SELECT SEQ-TAIL ASSIGN TO DISPLAY-PATH-NAME",
+                      "                  ORGANIZATION IS SEQUENTIAL.",
+                      "       FD  SEQ-TAIL.",
+                      "       01  SEQ-TAIL-RECORD PIC X(22).",
+                      "           OPEN OUTPUT SEQ-FILE.",
+                      "           MOVE ZERO TO KX-B.",
+                      "           PERFORM 400-TO-DISPLAY.",
+                      "           IF KX-B = 128",
+                      "               WRITE SEQ-RECORD",
+                      "               MOVE ZERO TO KX-B",
+                      "           END-IF.",
+                      "       100-EOF.",
+                      "           CLOSE SEQ-FILE.",
+                      "           IF KX-B > 0",
+                      "               OPEN EXTEND SEQ-TAIL",
+                      "               PERFORM VARYING KX-T FROM 1 BY 1 UNTIL KX-T > KX-B",
+                      "                   WRITE SEQ-TAIL-RECORD FROM KX-R (KX-T)",
+                      "               END-PERFORM",
+                      "               CLOSE SEQ-TAIL",
+                      "           END-IF.",
+                      "           CLOSE ISAM-FILE.",
                   });
 }
 

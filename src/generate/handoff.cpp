@@ -6,6 +6,7 @@
 #include "guard/command_guards.hpp"
 #include "guard/compiled_layout.hpp"
 #include "guard/data_paths.hpp"
+#include "guard/field_record_length.hpp"
 #include "guard/fixed_records.hpp"
 #include "guard/indexed_file_checks.hpp"
 #include "guard/run_lock.hpp"
@@ -69,6 +70,7 @@ void hand_off(Run& run) {
     held = refuse_damaged_indexed_file(run, *layout);
     if (dump) note_key_byte_order(run, *layout);
   }
+  if (uses_fields(run) && layout) refuse_first_record_shorter_than_file(run, *layout);
   if (uses_fields(run)) return hand_off_fields(run, command, layout, held);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.

@@ -141,6 +141,9 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
   layout.record_max = *record_max;
   layout.text_record_max = *text_max;
   layout.keys.resize(*key_count);
+  for (const auto& [id, field] : fields) {
+    if (field.name == "ISAM-RECORD") layout.first_record = field.size;
+  }
   // Each key's field, and the parts of a split key, which replace it.
   std::vector<std::vector<std::string>> parts(*key_count);
   std::vector<std::string> key_fields(*key_count);

@@ -20,10 +20,6 @@ std::string upper(std::string_view text) {
   return result;
 }
 
-std::string records(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " record" : " records");
-}
-
 // What the conversions need of the fields beyond their list.
 struct FieldPlan {
   explicit FieldPlan(const FieldList& fields_in) : fields(fields_in) {
@@ -211,7 +207,7 @@ class FieldWriter {
     out.close();
     report_stop(run_,
                 "DUMP stopped at record " + std::to_string(record_) + " (in primary key order): " +
-                    what + "; " + text_path_ + " holds the " + records(record_ - 1) + " before it",
+                    what + "; nothing is written, " + text_path_ + " is left as it was",
                 bad_record_status);
   }
 
@@ -225,37 +221,93 @@ class FieldWriter {
 
 }  // namespace
 
+namespace {
+
+// The file a DUMP writes its text to: a file of its own beside the text
+// file, renamed to it once every record is written, so that a DUMP that
+// stops leaves the text file as it was. Removed unless it was renamed.
+// A text file that is a device or a FIFO (no file a rename can replace) is
+// written as it is.
+class TextFileDraft {
+ public:
+  TextFileDraft(Run& run, const std::string& text_path) : run_(run) {
+    // A link is written through, as opening it for output would.
+    target_ = run.platform.file_behind_links(text_path);
+    const FileKind kind = run.platform.file_kind(target_, true);
+    if (kind != FileKind::none && kind != FileKind::regular) {
+      path_ = target_;
+      return;
+    }
+    path_ = target_ + std::string(text_draft_suffix);
+    if (run.platform.file_exists(path_)) {
+      error_stop(run, {"Error: " + path_ +
+                       " is in the way: a text file an earlier DUMP left unfinished; remove it"});
+    }
+    draft_ = true;
+  }
+  ~TextFileDraft() {
+    if (draft_ && run_.platform.file_exists(path_)) run_.platform.remove_file(path_);
+  }
+  TextFileDraft(const TextFileDraft&) = delete;
+  TextFileDraft& operator=(const TextFileDraft&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The whole text file put in place of the text file.
+  void commit(const std::string& text_path) {
+    if (!draft_) return;
+    const int error = run_.platform.rename_file(path_, target_);
+    if (error != 0) {
+      report_stop(run_,
+                  "cannot rename " + path_ + " to " + target_ + ": " + std::strerror(error) +
+                      "; " + text_path + " is left as it was",
+                  field_file_status);
+    }
+    draft_ = false;
+  }
+
+ private:
+  Run& run_;
+  std::string target_;
+  std::string path_;
+  bool draft_ = false;
+};
+
+}  // namespace
+
 std::int64_t write_field_file(Run& run, const std::string& display_path,
                               const std::string& text_path) {
   ByteStream display(open(run, display_path, false));
-  std::unique_ptr<OutputFile> out = create(run, text_path);
+  TextFileDraft draft(run, text_path);
+  std::unique_ptr<OutputFile> out = create(run, draft.path());
   FieldWriter writer(run, text_path);
   writer.header(*out);
   const std::size_t length = dumped_record_length(run.fields);
   std::string record;
   std::int64_t count = 0;
+  const std::string left = "; " + text_path + " is left as it was";
   while (display.read(length, record)) {
-    if (record[length - 2] != '\n' || record[length - 1] != '\n') {
+    if (record[length - 1] != '\n') {
       out->close();
       report_stop(run,
                   "the display file " + display_path + " does not hold records of " +
-                      std::to_string(length) + " bytes; " + text_path + " is incomplete",
+                      std::to_string(length) + " bytes" + left,
                   field_file_status);
     }
-    writer.record(*out, std::string_view(record).substr(0, length - 2), ++count);
+    writer.record(*out, std::string_view(record).substr(0, length - 1), ++count);
   }
   if (display.failed() || !record.empty()) {
     out->close();
     report_stop(run,
                 "the display file " + display_path +
-                    (display.failed() ? " could not be read" : " ends inside a record") + "; " +
-                    text_path + " is incomplete",
+                    (display.failed() ? " could not be read" : " ends inside a record") + left,
                 field_file_status);
   }
   const int error = out->close();
   if (error != 0) {
-    report_stop(run, "cannot write " + text_path + ": " + std::strerror(error), field_file_status);
+    report_stop(run, "cannot write " + text_path + ": " + std::strerror(error) + left,
+                field_file_status);
   }
+  draft.commit(text_path);
   return count;
 }
 
@@ -379,6 +431,10 @@ class FieldReader {
     bool null = false;
     switch (value.kind) {
       case JsonValue::Kind::number:
+        // A number is no text: 1 for "000001" would load "1" and spaces.
+        if (!item.number) {
+          bad_value(column, value.number, "a JSON number for a text field; write it as a string");
+        }
         text = value.number;
         break;
       case JsonValue::Kind::string:

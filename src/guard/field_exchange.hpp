@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "run/run.hpp"
 
@@ -22,11 +23,15 @@ inline constexpr int bad_value_status = 50;
 inline constexpr int bad_record_status = 51;
 inline constexpr int field_file_status = 52;
 
-// The bytes of one record of a DUMP's display file: the display record, its
-// line feed, and the line feed the runtime ends each line with.
+// The bytes of one record of a DUMP's display file, a record sequential
+// file of fixed records: the display record and its line feed.
 inline std::size_t dumped_record_length(const FieldList& fields) {
-  return static_cast<std::size_t>(fields.display_length) + 2;
+  return static_cast<std::size_t>(fields.display_length) + 1;
 }
+
+// Appended to the name of a DUMP's text file to name the file it is written
+// to until it is whole.
+inline constexpr std::string_view text_draft_suffix = ".kestril-partial";
 
 // The display records in one block of a LOAD's display file, which the
 // generated program reads as one record: as many as fit in 32 KB, at most
@@ -39,9 +44,10 @@ inline int load_block_records(const FieldList& fields) {
 }
 
 // Writes the display file at `display_path` to the text file at
-// `text_path` in the run's format; returns the records written. Ends the
-// run with bad_record_status or field_file_status, the text file holding
-// the records before the one that stopped it.
+// `text_path` in the run's format; returns the records written. The text
+// is written beside `text_path` and put in its place once whole. Ends the
+// run with bad_record_status or field_file_status, the text file (or the
+// file of that name before the run) left as it was.
 std::int64_t write_field_file(Run& run, const std::string& display_path,
                               const std::string& text_path);
 
