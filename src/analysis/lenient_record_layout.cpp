@@ -82,10 +82,11 @@ namespace {
 // open (locate_record_copylib_open) is read as it is, not opened again.
 void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
-  if (!run.copylib_file || run.copylib_path.view() != run.arg_record_copylib.view()) {
+  if (!run.copylib.copylib_file ||
+      run.copylib.copylib_path.view() != run.args.arg_record_copylib.view()) {
     reopen_record_copylib(run);
   }
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
   CopyReader reader(run, path, take);
   SourceText source(run);
   SourceLine line;
@@ -173,7 +174,7 @@ class ReferenceFinder {
 // whose names are items of the layout; refuses those it cannot qualify.
 void qualify_references(Run& run, const std::vector<Reference>& references) {
   if (references.empty()) return;
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
   std::set<std::string> referred;
   for (const Reference& reference : references) referred.insert(reference.chain.front().text);
   // A second pass finds which of the names are items of the layout: the
@@ -242,7 +243,7 @@ void scan_record_layout(Run& run) {
   const std::set<std::string> wanted = names_referred_to(run);
   found.layout_names.clear();
   found.record_qualifiers.clear();
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
   LayoutEntries entries;
   ReferenceFinder references;
   bool numbered = false;

@@ -65,7 +65,7 @@ char blank_floating_comment(std::string& text, char open_quote) {
 }  // namespace
 
 void refuse_copylib_line(Run& run, int line, std::string_view what) {
-  const std::string path(without_trailing_spaces(run.copylib_path.view()));
+  const std::string path(without_trailing_spaces(run.copylib.copylib_path.view()));
   refuse_copylib_line(run, path, line, what);
 }
 
@@ -81,7 +81,7 @@ bool SourceText::take_physical(std::string& line) {
     ++line_number_;
     return true;
   }
-  if (!run_.copylib_file) return false;
+  if (!run_.copylib.copylib_file) return false;
   const LineRead result = take_line(run_, line, source_line_limit);
   if (result == LineRead::failure) refuse_copylib_line(run_, line_number_ + 1, "cannot be read");
   if (result != LineRead::line) return false;

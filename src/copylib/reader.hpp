@@ -36,10 +36,10 @@ LineRead take_line(Run& run, std::string& line, std::size_t keep);
 void read_copylib(Run& run);
 
 inline bool is_end_of_copylib(const Run& run) {
-  return run.copylib_read == CopylibRead::end_of_copylib;
+  return run.copylib.copylib_read == CopylibRead::end_of_copylib;
 }
 inline bool is_dropped_line(const Run& run) {
-  return run.copylib_read == CopylibRead::dropped_line;
+  return run.copylib.copylib_read == CopylibRead::dropped_line;
 }
 
 }  // namespace kestril

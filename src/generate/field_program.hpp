@@ -19,7 +19,7 @@ namespace kestril {
 
 // True when the run's format converts fields: csv or jsonl.
 inline bool uses_fields(const Run& run) {
-  return run.format == Format::csv || run.format == Format::jsonl;
+  return run.args.format == Format::csv || run.args.format == Format::jsonl;
 }
 
 // The environment variable that names the display file for the program.

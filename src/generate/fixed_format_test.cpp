@@ -16,7 +16,7 @@ namespace {
 TEST(FixedFormat, ChangesTheTextFilesOrganisationAndDropsTheBlankRecordSkip) {
   testing::FakePlatform fake;
   kestril::Run run(fake);
-  run.format = Format::fixed;
+  run.args.format = Format::fixed;
   std::vector<std::string> changed;
   for (const TemplateLine& line : program_template()) {
     if (line.made != Made::fixed) continue;
@@ -31,7 +31,7 @@ TEST(FixedFormat, ChangesTheTextFilesOrganisationAndDropsTheBlankRecordSkip) {
   };
   EXPECT_EQ(changed, expected);
 
-  run.format = Format::text;
+  run.args.format = Format::text;
   for (const TemplateLine& line : program_template()) {
     EXPECT_EQ(text_in_format(run, line), line.text);
   }

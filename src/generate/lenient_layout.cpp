@@ -182,7 +182,7 @@ void copy_layout(Run& run, bool write, std::string_view record) {
   }
   close_copylib(run);
   if (!write) return;
-  fill(run.cobol_record.span(), space);
+  fill(run.output.cobol_record.span(), space);
   write_cobol_record(run);
 }
 

@@ -16,16 +16,17 @@ namespace kestril {
 
 void generate_program(Run& run) {
   export_data_paths(run);
-  if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
+  if (!is_blank(run.args.arg_output_name.view()))
+    run.output.cobol_file_name = run.args.arg_output_name;
   // Creating the source over the record layout copylib would empty the
   // layout before it is copied, over a data file or another copylib would
   // lose it: each is refused, as is a FIFO or device for the indexed file.
   check_run_files(run);
   lock_generated_source(run);
   open_cobol_file(run);
-  fill(run.cobol_record.span(), space);
+  fill(run.output.cobol_record.span(), space);
 
-  const ReadingSteps& reading = reading_steps(run.reading);
+  const ReadingSteps& reading = reading_steps(run.args.reading);
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
   bool seq_record_layout = true;
@@ -46,7 +47,7 @@ void generate_program(Run& run) {
         seq_file_fd = false;
         break;
       case Made::fd_end:
-        fill(run.cobol_record.span(), space);
+        fill(run.output.cobol_record.span(), space);
         write_fixed(run, line.column, line.text);
         break;
       case Made::record_layout:
@@ -57,7 +58,7 @@ void generate_program(Run& run) {
         seq_record_layout = false;
         break;
       case Made::run_mode:
-        write_built(run, {{line.text}, {run.arg_run_mode.view()}, {"\"."}});
+        write_built(run, {{line.text}, {run.args.arg_run_mode.view()}, {"\"."}});
         break;
       case Made::fields:
         write_field_lines(run, line.text);

@@ -12,7 +12,7 @@ namespace {
 // compile, per alternate key of the SELECT as it was read.
 int alternate_keys(const Run& run, const std::optional<CompiledLayout>& layout) {
   if (layout && !layout->keys.empty()) return static_cast<int>(layout->keys.size()) - 1;
-  return run.alternate_keys;
+  return run.tables.alternate_keys;
 }
 
 std::vector<std::string> paths_of(const KeptFiles& kept) {
@@ -34,7 +34,7 @@ GuardedExit guarded_exit(const GuardedEnd& end) {
 CommandGuards::CommandGuards(Run& run, const std::optional<CompiledLayout>& layout,
                              std::optional<std::int64_t> held, GuardedRecords records)
     : run_(run),
-      dump_(run.mode == RunMode::dump),
+      dump_(run.args.mode == RunMode::dump),
       kept_(dump_ ? KeptFiles{} : keep_indexed_file(run, alternate_keys(run, layout))),
       load_check_(dump_ ? LoadCheck{}
                         : begin_load_check(run, layout, paths_of(kept_), held, records.to_write)),

@@ -29,7 +29,7 @@ bool is_run_mode(Text<8> mode) {
 
 // What argument `position` (2 to 6) stands for in this run.
 std::string_view argument_meaning(const Run& run, std::size_t position) {
-  Text<8> mode = run.arg_run_mode;
+  Text<8> mode = run.args.arg_run_mode;
   upper_case(mode.span());
   const bool dump = equals(mode.view(), "DUMP");
   switch (position) {
@@ -50,7 +50,7 @@ void hint_missing_arguments(Run& run) {
   const std::size_t given = run.arguments.size();
   if (given >= needed_arguments) return;
   // CHECK takes five arguments of its own; its usage line says which.
-  if (equals(run.arg_run_mode.view(), "CHECK")) return;
+  if (equals(run.args.arg_run_mode.view(), "CHECK")) return;
   const std::size_t first = given + 1;
   std::string text;
   if (first == needed_arguments) {
@@ -69,17 +69,17 @@ void hint_missing_arguments(Run& run) {
 std::string place_name(const Run& run, int place) {
   if (place == 0) return "as given";
   const std::string_view variable = place == 1 ? "COBCPY" : "COB_COPY_DIR";
-  const Field80& value = place == 1 ? run.cobcpy_value : run.cob_copy_dir_value;
+  const Field80& value = place == 1 ? run.args.cobcpy_value : run.args.cob_copy_dir_value;
   const std::string_view directory = value.view().substr(0, value.view().find(space));
   if (directory.empty()) return "under " + std::string(variable) + " (blank or not set)";
   return "under " + std::string(variable) + "=" + std::string(directory);
 }
 
 void hint_places_tried(Run& run) {
-  const std::string name(without_trailing_spaces(run.copylib_name.view()));
+  const std::string name(without_trailing_spaces(run.copylib.copylib_name.view()));
   for (int place = 0; place <= 2; ++place) {
     std::string paths;
-    for (const CopylibTrial& trial : run.copylib_trials) {
+    for (const CopylibTrial& trial : run.copylib.copylib_trials) {
       if (trial.place != place) continue;
       if (!paths.empty()) paths += ", ";
       paths += trial.path.empty() ? "''" : trial.path;
@@ -94,7 +94,7 @@ void hint_places_tried(Run& run) {
 }  // namespace
 
 void hint_after_run(Run& run) {
-  if (!is_run_mode(run.arg_run_mode)) show_line(run, try_help_line);
+  if (!is_run_mode(run.args.arg_run_mode)) show_line(run, try_help_line);
 }
 
 void hint_copylib_not_found(Run& run) {
