@@ -74,6 +74,8 @@ struct AnalysisRun {
     move("LINUX", run.args.os_name.span());
     move("LOAD", run.args.arg_run_mode.span());
     move("REC", run.args.arg_record_copylib.span());
+    // The search found the layout as named.
+    run.copylib.record_layout_path = Field80("REC");
     move("OUT.COB", run.args.arg_output_name.span());
   }
 

@@ -83,10 +83,10 @@ namespace {
 void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
   if (!run.copylib.copylib_file ||
-      run.copylib.copylib_path.view() != run.args.arg_record_copylib.view()) {
+      run.copylib.copylib_path.view() != run.copylib.record_layout_path.view()) {
     reopen_record_copylib(run);
   }
-  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   CopyReader reader(run, path, take);
   SourceText source(run);
   SourceLine line;
@@ -174,7 +174,7 @@ class ReferenceFinder {
 // whose names are items of the layout; refuses those it cannot qualify.
 void qualify_references(Run& run, const std::vector<Reference>& references) {
   if (references.empty()) return;
-  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   std::set<std::string> referred;
   for (const Reference& reference : references) referred.insert(reference.chain.front().text);
   // A second pass finds which of the names are items of the layout: the
@@ -243,7 +243,7 @@ void scan_record_layout(Run& run) {
   const std::set<std::string> wanted = names_referred_to(run);
   found.layout_names.clear();
   found.record_qualifiers.clear();
-  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   LayoutEntries entries;
   ReferenceFinder references;
   bool numbered = false;

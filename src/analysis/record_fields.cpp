@@ -329,7 +329,7 @@ namespace {
 // field of a copied part of the record is left out.
 std::vector<LayoutWord> read_layout_words(Run& run) {
   reopen_record_copylib(run);
-  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   std::vector<LayoutWord> words;
   CopyReader reader(run, path, [&words](const SourceWord& word) {
     // The spelling as written, where it is still this word's (a word that
@@ -378,7 +378,7 @@ std::vector<Entry> entries_of(const std::vector<LayoutWord>& words) {
 class FieldReader {
  public:
   explicit FieldReader(Run& run)
-      : run_(run), path_(without_trailing_spaces(run.args.arg_record_copylib.view())) {}
+      : run_(run), path_(without_trailing_spaces(run.copylib.record_layout_path.view())) {}
 
   void read(const std::vector<Entry>& entries);
 
@@ -623,7 +623,7 @@ void check_layout_fixed_columns(Run& run) {
   reopen_record_copylib(run);
   run.copylib.numbered_flag = flag_clear;
   run.copylib.first_01_flag = flag_set;
-  const std::string path(without_trailing_spaces(run.args.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   for (int line = 1;; ++line) {
     read_copylib(run);
     if (is_end_of_copylib(run)) break;

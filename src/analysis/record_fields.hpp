@@ -10,7 +10,7 @@
 
 namespace kestril {
 
-// Reads the record layout copylib at `arg_record_copylib` and fills
+// Reads the record layout copylib at `record_layout_path` and fills
 // `run.data.fields`: OCCURS n (every occurrence), OCCURS ... DEPENDING ON (the
 // counting item must be a whole number of the record before the table,
 // outside any OCCURS); REDEFINES, FILLER, level 66 and level 88 entries left

@@ -146,11 +146,11 @@ void locate_record_copylib(Run& run) {
 void locate_record_copylib_open(Run& run) {
   run.copylib.copylib_name = run.args.arg_record_copylib;
   locate_copylib(run);
-  run.args.arg_record_copylib = run.copylib.copylib_path;
+  run.copylib.record_layout_path = run.copylib.copylib_path;
 }
 
 void reopen_record_copylib(Run& run) {
-  run.copylib.copylib_path = run.args.arg_record_copylib;
+  run.copylib.copylib_path = run.copylib.record_layout_path;
   open_copylib(run);
   if (run.copylib.file_status_code.view() != "00") copylib_not_found(run, run.copylib.copylib_path);
 }

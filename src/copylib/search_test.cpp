@@ -310,8 +310,9 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   close_copylib(run);
 }
 
-// Leaves the path in the argument and the file closed.
-TEST(LocateRecordCopylib, LeavesPathInArgumentAndFileClosed) {
+// Keeps the path found in its own field, the argument as given, and the
+// file closed.
+TEST(LocateRecordCopylib, KeepsPathFoundAndArgumentAndClosesFile) {
   FakePlatform platform;
   platform.files["/srv/copy/custrec.cpy"] = "       01  CUST-REC.\n";
   kestril::Run run(platform);
@@ -319,7 +320,8 @@ TEST(LocateRecordCopylib, LeavesPathInArgumentAndFileClosed) {
   run.args.cobcpy_value = Field80("/srv/copy");
   run.args.arg_record_copylib = Field80("custrec");
   locate_record_copylib(run);
-  EXPECT_EQ(run.args.arg_record_copylib.view(), padded("/srv/copy/custrec.cpy"));
+  EXPECT_EQ(run.copylib.record_layout_path.view(), padded("/srv/copy/custrec.cpy"));
+  EXPECT_EQ(run.args.arg_record_copylib.view(), padded("custrec"));
   EXPECT_EQ(run.copylib.copylib_file, nullptr);
   EXPECT_EQ(platform.opened_for_input.size(), 14u);
 }

@@ -27,7 +27,10 @@ struct Generation : testing::PreparedRun {
             .isam_path = std::string(isam_path),
             .record = "LAYOUT",
             .output_name = std::string(output_name),
-            .files = {{"LAYOUT", "       01  REC.\n           05  REC-ID PIC X(6).\n"}}}) {}
+            .files = {{"LAYOUT", "       01  REC.\n           05  REC-ID PIC X(6).\n"}}}) {
+    // The search found the layout as named.
+    run.copylib.record_layout_path = Field80("LAYOUT");
+  }
 };
 
 const std::string fixed_cobc = "cobc -xj  KESTRILX.COB -T KESTRILX.LST";

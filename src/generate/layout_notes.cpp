@@ -18,12 +18,13 @@ void note_binary_usage(Run& run, int number, std::string_view usage, std::string
   run.copylib.binary_usage_noted = true;
   const std::string_view text = without_trailing_spaces(shown);
   const std::size_t start = text.find_first_not_of(space);
-  report(run, "note: " + std::string(without_trailing_spaces(run.args.arg_record_copylib.view())) +
-                  " line " + std::to_string(number) + " declares " + std::string(usage) + " (" +
-                  std::string(text.substr(start == text.npos ? 0 : start)) +
-                  "): a binary or packed field can hold bytes a text file cannot carry; a line"
-                  " feed or carriage return inside it is lost on LOAD; --format=fixed copies"
-                  " such records byte for byte");
+  report(run,
+         "note: " + std::string(without_trailing_spaces(run.copylib.record_layout_path.view())) +
+             " line " + std::to_string(number) + " declares " + std::string(usage) + " (" +
+             std::string(text.substr(start == text.npos ? 0 : start)) +
+             "): a binary or packed field can hold bytes a text file cannot carry; a line"
+             " feed or carriage return inside it is lost on LOAD; --format=fixed copies"
+             " such records byte for byte");
 }
 
 }  // namespace

@@ -52,7 +52,10 @@ struct Generation : testing::PreparedRun {
       : PreparedRun(testing::Job{.mode = std::string(mode),
                                  .record = "LAYOUT",
                                  .output_name = "OUT.COB",
-                                 .files = {{"LAYOUT", std::move(layout)}}}) {}
+                                 .files = {{"LAYOUT", std::move(layout)}}}) {
+    // The search found the layout as named.
+    run.copylib.record_layout_path = Field80("LAYOUT");
+  }
 };
 
 TEST(GenerateProgram, BlankTablesAndEmptyLayoutGiveTheBareTemplate) {

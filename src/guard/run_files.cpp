@@ -71,7 +71,7 @@ std::vector<RunFile> files_of_the_run(Run& run) {
       files.push_back({"the indexed file", path});
     }
   }
-  files.push_back({"the record layout copylib", field_text(run.args.arg_record_copylib)});
+  files.push_back({"the record layout copylib", field_text(run.copylib.record_layout_path)});
   for (const std::string& path : run.copylib.copylib_paths_found)
     files.push_back({"a copylib of this run", path});
   return files;

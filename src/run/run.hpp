@@ -159,7 +159,7 @@ struct RunArguments {
   Field80 arg_isam_path;
   Field80 arg_select_copylib;
   Field80 arg_fd_copylib;
-  Field80 arg_record_copylib;  // the path it was found under, once located
+  Field80 arg_record_copylib;
   Field80 arg_output_name;
 
   Text<20> os_name;
@@ -187,6 +187,9 @@ struct CopylibReading {
   std::vector<CopylibTrial> copylib_trials;
   // Set once the note on binary usages in the record layout has been shown.
   bool binary_usage_noted = false;
+  // The path the record layout copylib was found under, once located; the
+  // argument keeps the name as given.
+  Field80 record_layout_path;
   // Every path a copylib of this run was found under, in the order found.
   std::vector<std::string> copylib_paths_found;
 };
