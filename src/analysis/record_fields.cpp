@@ -350,7 +350,7 @@ std::vector<LayoutWord> read_layout_words(Run& run) {
     for (const SourceWord& word : line_words) reader.take(word);
   }
   reader.finish();
-  close_copylib(run);
+  close_copylib(run.copylib);
   return words;
 }
 
@@ -626,14 +626,14 @@ void check_layout_fixed_columns(Run& run) {
   const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   for (int line = 1;; ++line) {
     read_copylib(run);
-    if (is_end_of_copylib(run)) break;
-    if (!is_dropped_line(run) && !is_blank(run.copylib.copylib_record.view(73, 41))) {
+    if (is_end_of_copylib(run.copylib)) break;
+    if (!is_dropped_line(run.copylib) && !is_blank(run.copylib.copylib_record.view(73, 41))) {
       refuse_copylib_line(run, path, line,
                           "text past column 72, which --format=csv and --format=jsonl read only "
                           "with --lenient (as the compiler reads fixed format)");
     }
   }
-  close_copylib(run);
+  close_copylib(run.copylib);
 }
 
 void analyze_record_fields(Run& run) {

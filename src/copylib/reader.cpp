@@ -13,14 +13,14 @@ constexpr std::size_t copylib_block_size = 64 * 1024;
 
 }  // namespace
 
-LineRead take_line(Run& run, std::string& line, std::size_t keep) {
-  CopylibBlock& block = run.copylib.copylib_block;
+LineRead take_line(CopylibReading& copylib, std::string& line, std::size_t keep) {
+  CopylibBlock& block = copylib.copylib_block;
   line.clear();
   bool any = false;
   for (;;) {
     if (block.next == block.end) {
       if (block.bytes.empty()) block.bytes.resize(copylib_block_size);
-      const long count = run.copylib.copylib_file->read(block.bytes);
+      const long count = copylib.copylib_file->read(block.bytes);
       if (count < 0) return LineRead::failure;
       if (count == 0) return any ? LineRead::line : LineRead::end_of_file;
       block.next = 0;
@@ -47,16 +47,16 @@ void open_copylib(Run& run) {
   run.copylib.copylib_block.next = run.copylib.copylib_block.end = 0;
 }
 
-void close_copylib(Run& run) {
-  if (!run.copylib.copylib_file) return;
-  const int error = run.copylib.copylib_file->close();
-  run.copylib.copylib_file.reset();
-  run.copylib.file_status_code = file_status_for(error, OpenMode::input);
+void close_copylib(CopylibReading& copylib) {
+  if (!copylib.copylib_file) return;
+  const int error = copylib.copylib_file->close();
+  copylib.copylib_file.reset();
+  copylib.file_status_code = file_status_for(error, OpenMode::input);
 }
 
 void read_copylib(Run& run) {
   std::string line;
-  const LineRead result = take_line(run, line, copylib_line_width);
+  const LineRead result = take_line(run.copylib, line, copylib_line_width);
   if (result != LineRead::line) {
     // A copylib that cannot be read further ends like one that has no line
     // left, so that no read loop can go on for ever.

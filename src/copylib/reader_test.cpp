@@ -24,11 +24,11 @@ constexpr const char* dropped_marker = "<DROPPED-LINE>";
 // A record as the tests compare it: a marker's name, or the line without its
 // trailing spaces (a record is always 120 bytes, so nothing else is lost).
 std::string shown(const Run& run) {
-  if (is_end_of_copylib(run)) {
+  if (is_end_of_copylib(run.copylib)) {
     EXPECT_TRUE(is_all(run.copylib.copylib_record.view(), high_value));
     return end_marker;
   }
-  if (is_dropped_line(run)) {
+  if (is_dropped_line(run.copylib)) {
     EXPECT_TRUE(is_all(run.copylib.copylib_record.view(), low_value));
     return dropped_marker;
   }
@@ -42,7 +42,7 @@ std::vector<std::string> read_all(Run& run) {
   for (int i = 0; i < 50; ++i) {
     read_copylib(run);
     records.push_back(shown(run));
-    if (is_end_of_copylib(run)) break;
+    if (is_end_of_copylib(run.copylib)) break;
   }
   return records;
 }
@@ -133,7 +133,7 @@ TEST(ReadCopylib, LineBytesFromARealFile) {
     open_copylib(run);
     ASSERT_EQ(run.copylib.file_status_code.view(), "00") << c.name;
     EXPECT_EQ(read_all(run), c.records) << c.name;
-    close_copylib(run);
+    close_copylib(run.copylib);
     EXPECT_EQ(run.copylib.file_status_code.view(), "00") << c.name;
   }
 }
@@ -183,7 +183,7 @@ TEST(ReadCopylib, NumberedFlagSetOnlyByANumberedLine) {
   EXPECT_EQ(run.copylib.numbered_flag, flag_set);
   read_copylib(run);
   read_copylib(run);
-  EXPECT_TRUE(is_end_of_copylib(run));
+  EXPECT_TRUE(is_end_of_copylib(run.copylib));
   EXPECT_EQ(run.copylib.numbered_flag, flag_set);  // end of copylib leaves it as it was
 }
 
@@ -226,7 +226,7 @@ TEST(ReadCopylib, FirstZeroOneFlagClearedOnlyByTheDrop) {
   read_copylib(run);
   EXPECT_EQ(run.copylib.first_01_flag, flag_set);
   read_copylib(run);
-  EXPECT_TRUE(is_dropped_line(run));
+  EXPECT_TRUE(is_dropped_line(run.copylib));
   EXPECT_EQ(run.copylib.first_01_flag, flag_clear);
 }
 
@@ -295,7 +295,7 @@ TEST(OpenCopylib, StatusOfTheOpenOnRealFiles) {
     open_copylib(run);
     EXPECT_EQ(run.copylib.file_status_code.view(), c.status) << c.name;
     EXPECT_EQ(run.copylib.copylib_file != nullptr, c.status == "00") << c.name;
-    close_copylib(run);
+    close_copylib(run.copylib);
   }
 }
 

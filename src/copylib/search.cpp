@@ -7,7 +7,7 @@
 namespace kestril {
 namespace {
 
-bool opened(const Run& run) { return run.copylib.file_status_code.view() == "00"; }
+bool opened(const CopylibReading& copylib) { return copylib.file_status_code.view() == "00"; }
 
 // The path of a copylib directory place: the directory up to its first
 // space, "\", and the name up to its first space.
@@ -57,7 +57,7 @@ void open_and_note(Run& run) {
   run.copylib.copylib_trials.push_back(
       {-1, std::string(without_trailing_spaces(run.copylib.copylib_path.view())),
        run.copylib.file_status_code});
-  if (opened(run))
+  if (opened(run.copylib))
     run.copylib.copylib_paths_found.push_back(run.copylib.copylib_trials.back().path);
 }
 
@@ -67,7 +67,7 @@ void open_and_note(Run& run) {
 void try_open_copylib(Run& run) {
   if (is_linux(run)) replace_all(run.copylib.copylib_path.span(), "\\", "/");
   open_and_note(run);
-  if (opened(run)) return;
+  if (opened(run.copylib)) return;
   for (const ExtensionTrial& trial : extension_trials) {
     if (trial.linux_only && !is_linux(run)) return;
     if (trial.every_occurrence) {
@@ -76,7 +76,7 @@ void try_open_copylib(Run& run) {
       replace_first(run.copylib.copylib_path.span(), trial.pattern, trial.replacement);
     }
     open_and_note(run);
-    if (opened(run)) return;
+    if (opened(run.copylib)) return;
   }
 }
 
@@ -102,21 +102,21 @@ bool find_copylib(Run& run) {
   run.copylib.copylib_trials.clear();
   run.copylib.copylib_path = run.copylib.copylib_name;
   try_place(run, 0);
-  if (opened(run)) return true;
+  if (opened(run.copylib)) return true;
   if (!run.args.cobcpy_directories.empty()) {
     for (const std::string& directory : run.args.cobcpy_directories) {
       build_lenient_place(run, directory);
       try_place(run, 1);
-      if (opened(run)) return true;
+      if (opened(run.copylib)) return true;
     }
   } else {
     build_place(run, run.args.cobcpy_value);
     try_place(run, 1);
-    if (opened(run)) return true;
+    if (opened(run.copylib)) return true;
   }
   build_place(run, run.args.cob_copy_dir_value);
   try_place(run, 2);
-  return opened(run);
+  return opened(run.copylib);
 }
 
 void take_copylib_directories(Run& run, std::string_view cobcpy) {
@@ -140,7 +140,7 @@ void copylib_not_found(Run& run, const Field80& name) {
 
 void locate_record_copylib(Run& run) {
   locate_record_copylib_open(run);
-  close_copylib(run);
+  close_copylib(run.copylib);
 }
 
 void locate_record_copylib_open(Run& run) {

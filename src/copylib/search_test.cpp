@@ -307,7 +307,7 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   ASSERT_NE(run.copylib.copylib_file, nullptr);
   read_copylib(run);
   EXPECT_EQ(without_trailing_spaces(run.copylib.copylib_record.view()), "       01  CUST-REC.");
-  close_copylib(run);
+  close_copylib(run.copylib);
 }
 
 // Keeps the path found in its own field, the argument as given, and the

@@ -70,8 +70,8 @@ void hand_off(Run& run) {
     held = refuse_damaged_indexed_file(run, *layout);
     if (dump) note_key_byte_order(run, *layout);
   }
-  if (uses_fields(run) && layout) refuse_first_record_shorter_than_file(run, *layout);
-  if (uses_fields(run)) return hand_off_fields(run, command, layout, held);
+  if (uses_fields(run.args) && layout) refuse_first_record_shorter_than_file(run, *layout);
+  if (uses_fields(run.args)) return hand_off_fields(run, command, layout, held);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();

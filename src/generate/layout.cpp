@@ -15,7 +15,7 @@ void copy_record_layout(Run& run) {
   do {
     read_copylib(run);
     ++line_number;
-    if (!is_end_of_copylib(run) && !is_dropped_line(run)) {
+    if (!is_end_of_copylib(run.copylib) && !is_dropped_line(run.copylib)) {
       // A numbered copylib's lines are read without their first seven columns.
       note_layout_line(run, {.number = line_number,
                              .text = run.copylib.copylib_record.view(),
@@ -25,8 +25,8 @@ void copy_record_layout(Run& run) {
       write_copied(run, run.copylib.copylib_record.view());
       if (!is_blank(run.output.cobol_record.view(73, 48))) run.output.free_format_flag = flag_set;
     }
-  } while (!is_end_of_copylib(run));
-  close_copylib(run);
+  } while (!is_end_of_copylib(run.copylib));
+  close_copylib(run.copylib);
   run.output.layout_noted = true;
   fill(run.output.cobol_record.span(), space);
   write_cobol_record(run);

@@ -14,7 +14,7 @@ namespace {
 // declared on line `number`, whose text `shown` the note quotes.
 void note_binary_usage(Run& run, int number, std::string_view usage, std::string_view shown) {
   // The field formats convert binary and packed items: nothing is lost.
-  if (run.copylib.binary_usage_noted || uses_fields(run)) return;
+  if (run.copylib.binary_usage_noted || uses_fields(run.args)) return;
   run.copylib.binary_usage_noted = true;
   const std::string_view text = without_trailing_spaces(shown);
   const std::size_t start = text.find_first_not_of(space);

@@ -30,7 +30,7 @@ void generate_program(Run& run) {
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
   bool seq_record_layout = true;
-  const auto rows = uses_fields(run) ? field_program_template() : program_template();
+  const auto rows = uses_fields(run.args) ? field_program_template() : program_template();
   for (const TemplateLine& line : rows) {
     switch (line.made) {
       case Made::fixed:
@@ -54,7 +54,7 @@ void generate_program(Run& run) {
         // The field formats' program holds the layout once, under
         // ISAM-RECORD; the text formats' under SEQ-RECORD, then ISAM-RECORD.
         reading.copy_layout(
-            run, seq_record_layout && !uses_fields(run) ? "SEQ-RECORD" : "ISAM-RECORD");
+            run, seq_record_layout && !uses_fields(run.args) ? "SEQ-RECORD" : "ISAM-RECORD");
         seq_record_layout = false;
         break;
       case Made::run_mode:

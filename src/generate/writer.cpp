@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::size_t copied_width = 113;  // columns 8-120
 
-std::span<char> cobol_text(Run& run) {
-  return run.output.cobol_record.span(text_column, text_width);
+std::span<char> cobol_text(GeneratedSource& output) {
+  return output.cobol_record.span(text_column, text_width);
 }
 
 }  // namespace
@@ -36,18 +36,18 @@ void write_cobol_record(Run& run) {
 
 void write_fixed(Run& run, int column, std::string_view text) {
   move(std::string(static_cast<std::size_t>(column) - text_column, space) + std::string(text),
-       cobol_text(run));
+       cobol_text(run.output));
   write_cobol_record(run);
 }
 
 void write_blank(Run& run) {
-  fill(cobol_text(run), space);
+  fill(cobol_text(run.output), space);
   write_cobol_record(run);
 }
 
 void write_built(Run& run, std::initializer_list<Piece> pieces) {
-  fill(cobol_text(run), space);
-  concatenate(cobol_text(run), pieces);
+  fill(cobol_text(run.output), space);
+  concatenate(cobol_text(run.output), pieces);
   write_cobol_record(run);
 }
 
