@@ -625,7 +625,7 @@ void check_layout_fixed_columns(Run& run) {
   run.copylib.first_01_flag = flag_set;
   const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   for (int line = 1;; ++line) {
-    read_copylib(run);
+    read_copylib(run.copylib);
     if (is_end_of_copylib(run.copylib)) break;
     if (!is_dropped_line(run.copylib) && !is_blank(run.copylib.copylib_record.view(73, 41))) {
       refuse_copylib_line(run, path, line,

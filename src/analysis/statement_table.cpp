@@ -12,7 +12,7 @@ void read_statement_table(Run& run, LineTable& table, std::string_view statement
   fill(table.span(), space);
   int index = 1;
   for (;;) {
-    read_copylib(run);
+    read_copylib(run.copylib);
     if (is_end_of_copylib(run.copylib)) break;
     if (index > line_table_lines) break;  // an eleventh line: never stored
     // A "*" comment of an unnumbered copylib reaches the table as text.

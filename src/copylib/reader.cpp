@@ -54,24 +54,24 @@ void close_copylib(CopylibReading& copylib) {
   copylib.file_status_code = file_status_for(error, OpenMode::input);
 }
 
-void read_copylib(Run& run) {
+void read_copylib(CopylibReading& copylib) {
   std::string line;
-  const LineRead result = take_line(run.copylib, line, copylib_line_width);
+  const LineRead result = take_line(copylib, line, copylib_line_width);
   if (result != LineRead::line) {
     // A copylib that cannot be read further ends like one that has no line
     // left, so that no read loop can go on for ever.
-    run.copylib.file_status_code = Text<2>(result == LineRead::end_of_file ? "10" : "30");
-    fill(run.copylib.copylib_record.span(), high_value);
-    run.copylib.copylib_read = CopylibRead::end_of_copylib;
+    copylib.file_status_code = Text<2>(result == LineRead::end_of_file ? "10" : "30");
+    fill(copylib.copylib_record.span(), high_value);
+    copylib.copylib_read = CopylibRead::end_of_copylib;
     return;
   }
-  run.copylib.file_status_code = Text<2>("00");
-  run.copylib.copylib_read = CopylibRead::line;
-  move(line, run.copylib.copylib_record.span());
+  copylib.file_status_code = Text<2>("00");
+  copylib.copylib_read = CopylibRead::line;
+  move(line, copylib.copylib_record.span());
 
-  CopylibLine& record = run.copylib.copylib_record;
-  if (is_numeric(record.view(1, 5))) run.copylib.numbered_flag = flag_set;
-  if (run.copylib.numbered_flag == flag_set) {
+  CopylibLine& record = copylib.copylib_record;
+  if (is_numeric(record.view(1, 5))) copylib.numbered_flag = flag_set;
+  if (copylib.numbered_flag == flag_set) {
     if (record.at(7) == '*') {
       const std::string text(record.view(8, 65));
       move("*>" + text, record.span());
@@ -80,12 +80,12 @@ void read_copylib(Run& run) {
     }
   }
 
-  if (run.copylib.first_01_flag == flag_set) {
+  if (copylib.first_01_flag == flag_set) {
     const int count = count_occurrences(record.view(), " 01 ");
     if (count > 0 || record.view(1, 3) == "01 ") {
       fill(record.span(), low_value);
-      run.copylib.copylib_read = CopylibRead::dropped_line;
-      run.copylib.first_01_flag = flag_clear;
+      copylib.copylib_read = CopylibRead::dropped_line;
+      copylib.first_01_flag = flag_clear;
     }
   }
 }

@@ -33,7 +33,7 @@ LineRead take_line(CopylibReading& copylib, std::string& line, std::size_t keep)
 // At the end of the copylib, or when it cannot be read further, the record
 // becomes END-OF-COPYLIB (all 0xFF). `copylib_read` tells which of the three
 // was delivered, also for a copylib line that holds a marker's bytes.
-void read_copylib(Run& run);
+void read_copylib(CopylibReading& copylib);
 
 inline bool is_end_of_copylib(const CopylibReading& copylib) {
   return copylib.copylib_read == CopylibRead::end_of_copylib;

@@ -40,7 +40,7 @@ std::string shown(const Run& run) {
 std::vector<std::string> read_all(Run& run) {
   std::vector<std::string> records;
   for (int i = 0; i < 50; ++i) {
-    read_copylib(run);
+    read_copylib(run.copylib);
     records.push_back(shown(run));
     if (is_end_of_copylib(run.copylib)) break;
   }
@@ -177,12 +177,12 @@ TEST(ReadCopylib, NumberedLinesAreReducedToTheProgramText) {
 TEST(ReadCopylib, NumberedFlagSetOnlyByANumberedLine) {
   OpenCopylibText copylib("       01  A.\n000100 01  B.\n       05  C.\n");
   kestril::Run& run = copylib.run;
-  read_copylib(run);
+  read_copylib(run.copylib);
   EXPECT_EQ(run.copylib.numbered_flag, flag_clear);
-  read_copylib(run);
+  read_copylib(run.copylib);
   EXPECT_EQ(run.copylib.numbered_flag, flag_set);
-  read_copylib(run);
-  read_copylib(run);
+  read_copylib(run.copylib);
+  read_copylib(run.copylib);
   EXPECT_TRUE(is_end_of_copylib(run.copylib));
   EXPECT_EQ(run.copylib.numbered_flag, flag_set);  // end of copylib leaves it as it was
 }
@@ -223,9 +223,9 @@ TEST(ReadCopylib, FirstZeroOneFlagClearedOnlyByTheDrop) {
   OpenCopylibText copylib("       05  A.\n       01  B.\n");
   kestril::Run& run = copylib.run;
   run.copylib.first_01_flag = flag_set;
-  read_copylib(run);
+  read_copylib(run.copylib);
   EXPECT_EQ(run.copylib.first_01_flag, flag_set);
-  read_copylib(run);
+  read_copylib(run.copylib);
   EXPECT_TRUE(is_dropped_line(run.copylib));
   EXPECT_EQ(run.copylib.first_01_flag, flag_clear);
 }

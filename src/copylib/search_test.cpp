@@ -305,7 +305,7 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   EXPECT_EQ(run.copylib.copylib_path.view(), padded(name + ".cpy"));
   EXPECT_EQ(platform.opened_for_input.size(), 7u);
   ASSERT_NE(run.copylib.copylib_file, nullptr);
-  read_copylib(run);
+  read_copylib(run.copylib);
   EXPECT_EQ(without_trailing_spaces(run.copylib.copylib_record.view()), "       01  CUST-REC.");
   close_copylib(run.copylib);
 }

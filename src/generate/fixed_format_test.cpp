@@ -20,7 +20,7 @@ TEST(FixedFormat, ChangesTheTextFilesOrganisationAndDropsTheBlankRecordSkip) {
   std::vector<std::string> changed;
   for (const TemplateLine& line : program_template()) {
     if (line.made != Made::fixed) continue;
-    const auto text = text_in_format(run, line);
+    const auto text = text_in_format(run.args, line);
     if (text && *text == line.text) continue;
     changed.push_back(std::string(line.text) + " -> " + (text ? std::string(*text) : "(left out)"));
   }
@@ -33,7 +33,7 @@ TEST(FixedFormat, ChangesTheTextFilesOrganisationAndDropsTheBlankRecordSkip) {
 
   run.args.format = Format::text;
   for (const TemplateLine& line : program_template()) {
-    EXPECT_EQ(text_in_format(run, line), line.text);
+    EXPECT_EQ(text_in_format(run.args, line), line.text);
   }
 }
 

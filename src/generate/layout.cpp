@@ -13,7 +13,7 @@ void copy_record_layout(Run& run) {
   run.copylib.first_01_flag = flag_set;
   int line_number = 0;
   do {
-    read_copylib(run);
+    read_copylib(run.copylib);
     ++line_number;
     if (!is_end_of_copylib(run.copylib) && !is_dropped_line(run.copylib)) {
       // A numbered copylib's lines are read without their first seven columns.

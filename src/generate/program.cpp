@@ -34,7 +34,7 @@ void generate_program(Run& run) {
   for (const TemplateLine& line : rows) {
     switch (line.made) {
       case Made::fixed:
-        if (const auto text = text_in_format(run, line)) write_fixed(run, line.column, *text);
+        if (const auto text = text_in_format(run.args, line)) write_fixed(run, line.column, *text);
         break;
       case Made::blank:
         write_blank(run);
