@@ -40,8 +40,8 @@ void resolve_from_environment(Run& run, Field80& argument, std::string_view give
 
 // Read environment: the variable named by `name` without its trailing spaces,
 // moved into `destination`, or spaces when it is not set.
-void read_environment(Run& run, std::string_view name, std::span<char> destination) {
-  const auto value = run.platform.get_environment(std::string(without_trailing_spaces(name)));
+void read_environment(Platform& platform, std::string_view name, std::span<char> destination) {
+  const auto value = platform.get_environment(std::string(without_trailing_spaces(name)));
   move(value ? std::string_view(*value) : std::string_view{}, destination);
 }
 
@@ -149,7 +149,7 @@ void main_line(Run& run) {
 
   run.return_code = 0;
 
-  read_environment(run, "OS", run.args.os_name.span());
+  read_environment(run.platform, "OS", run.args.os_name.span());
   if (is_blank(run.args.os_name.view())) move("LINUX", run.args.os_name.span());
 
   take_options(run);
@@ -209,8 +209,8 @@ void main_line(Run& run) {
 }
 
 void initialize_copylibs(Run& run) {
-  read_environment(run, "COBCPY", run.args.cobcpy_value.span());
-  read_environment(run, "COB_COPY_DIR", run.args.cob_copy_dir_value.span());
+  read_environment(run.platform, "COBCPY", run.args.cobcpy_value.span());
+  read_environment(run.platform, "COB_COPY_DIR", run.args.cob_copy_dir_value.span());
   const ReadingSteps& reading = reading_steps(run.args.reading);
   reading.take_search_places(run);
   reading.analyze_select(run);
