@@ -21,16 +21,17 @@ using kestril::fuzzing::check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kestril::fuzzing::AnalysisRun analysis(data, size, "FD");
   kestril::Run& run = analysis.run;
-  kestril::move("FD", run.arg_fd_copylib.span());
-  kestril::move("RECORD KEY IS CUST-ID OF ISAM-FILE.", kestril::table_line(run.key_table, 1));
+  kestril::move("FD", run.args.arg_fd_copylib.span());
+  kestril::move("RECORD KEY IS CUST-ID OF ISAM-FILE.",
+                kestril::table_line(run.tables.key_table, 1));
 
   if (!analysis.analyse(kestril::analyze_fd)) return 0;
 
   // The FD clauses are upper case, without periods or commas.
-  for (char c : run.fd_table.view()) {
+  for (char c : run.tables.fd_table.view()) {
     if (c == '.' || c == ',' || (c >= 'a' && c <= 'z')) {
       kestril::fuzzing::fail("FD table not normalised",
-                             kestril::without_trailing_spaces(run.fd_table.view()));
+                             kestril::without_trailing_spaces(run.tables.fd_table.view()));
     }
   }
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each non-blank FD line appears under both FD headers of the source.
   std::string fd_text;
   for (int line = 1; line <= kestril::fd_max_lines; ++line) {
-    fd_text += kestril::table_line(std::as_const(run.fd_table), line).substr(0, 113);
+    fd_text += kestril::table_line(std::as_const(run.tables.fd_table), line).substr(0, 113);
   }
   std::string source_text;
   for (const std::string& line : lines) source_text += line;

@@ -21,13 +21,13 @@ using kestril::fuzzing::check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kestril::fuzzing::AnalysisRun analysis(data, size, "SEL");
   kestril::Run& run = analysis.run;
-  kestril::move("SEL", run.arg_select_copylib.span());
+  kestril::move("SEL", run.args.arg_select_copylib.span());
 
   if (!analysis.analyse(kestril::analyze_select)) return 0;
 
   // The key table ends with the one period of the SELECT entry: the copylib's
   // own periods were made spaces before the key clauses were taken.
-  const std::string_view keys = kestril::without_trailing_spaces(run.key_table.view());
+  const std::string_view keys = kestril::without_trailing_spaces(run.tables.key_table.view());
   check(!keys.empty() && keys.back() == '.', "key table does not end with a period", keys);
   check(keys.find('.') == keys.size() - 1, "key table holds a second period", keys);
 

@@ -71,10 +71,12 @@ struct AnalysisRun {
     platform.files["REC"] =
         "       01  CUSTOMER-RECORD.\n"
         "           05  CUST-ID             PIC X(6).\n";
-    move("LINUX", run.os_name.span());
-    move("LOAD", run.arg_run_mode.span());
-    move("REC", run.arg_record_copylib.span());
-    move("OUT.COB", run.arg_output_name.span());
+    move("LINUX", run.args.os_name.span());
+    move("LOAD", run.args.arg_run_mode.span());
+    move("REC", run.args.arg_record_copylib.span());
+    // The search found the layout as named.
+    run.copylib.record_layout_path = Field80("REC");
+    move("OUT.COB", run.args.arg_output_name.span());
   }
 
   // Runs `analysis`; false when it ended the run with its error stop, which
@@ -84,10 +86,10 @@ struct AnalysisRun {
       analysis(run);
     } catch (const RunStop& stop) {
       check(stop.exit_status == 8, "error stop with a status other than 8");
-      check(!run.copylib_file, "copylib left open after the error stop");
+      check(!run.copylib.copylib_file, "copylib left open after the error stop");
       return false;
     }
-    check(!run.copylib_file, "copylib left open");
+    check(!run.copylib.copylib_file, "copylib left open");
     return true;
   }
 

@@ -40,8 +40,8 @@ void resolve_from_environment(Run& run, Field80& argument, std::string_view give
 
 // Read environment: the variable named by `name` without its trailing spaces,
 // moved into `destination`, or spaces when it is not set.
-void read_environment(Run& run, std::string_view name, std::span<char> destination) {
-  const auto value = run.platform.get_environment(std::string(without_trailing_spaces(name)));
+void read_environment(Platform& platform, std::string_view name, std::span<char> destination) {
+  const auto value = platform.get_environment(std::string(without_trailing_spaces(name)));
   move(value ? std::string_view(*value) : std::string_view{}, destination);
 }
 
@@ -52,7 +52,7 @@ void take_format(Run& run, std::string_view word) {
     error_stop(run, {"Error: unknown format " + std::string(format_option) + std::string(word) +
                      " (the formats are " + format_words() + ")"});
   }
-  run.format = *format;
+  run.args.format = *format;
 }
 
 // True when `argument` is one of the options a run takes before its mode:
@@ -86,7 +86,7 @@ void take_options(Run& run) {
       format_given = argument;
       take_format(run, std::string_view(argument).substr(format_option.size()));
     } else {
-      run.reading = Reading::lenient;
+      run.args.reading = Reading::lenient;
     }
     ++run.next_argument;
   }
@@ -106,17 +106,17 @@ void end_of_job(Run& run);
 // is), which the compiler translates for the layout's lengths; then the
 // checks.
 void check_indexed_file_main_line(Run& run) {
-  const std::string_view given_isam = take_argument(run, run.arg_isam_path.span());
-  const std::string_view given_select = take_argument(run, run.arg_select_copylib.span());
-  const std::string_view given_fd = take_argument(run, run.arg_fd_copylib.span());
-  const std::string_view given_record = take_argument(run, run.arg_record_copylib.span());
-  resolve_from_environment(run, run.arg_isam_path, given_isam, 2);
-  resolve_from_environment(run, run.arg_select_copylib, given_select, 3);
-  resolve_from_environment(run, run.arg_fd_copylib, given_fd, 4);
-  resolve_from_environment(run, run.arg_record_copylib, given_record, 5);
-  upper_case(run.arg_run_mode.span());
-  run.mode = RunMode::check;
-  if (is_blank(run.arg_isam_path.view())) {
+  const std::string_view given_isam = take_argument(run, run.args.arg_isam_path.span());
+  const std::string_view given_select = take_argument(run, run.args.arg_select_copylib.span());
+  const std::string_view given_fd = take_argument(run, run.args.arg_fd_copylib.span());
+  const std::string_view given_record = take_argument(run, run.args.arg_record_copylib.span());
+  resolve_from_environment(run, run.args.arg_isam_path, given_isam, 2);
+  resolve_from_environment(run, run.args.arg_select_copylib, given_select, 3);
+  resolve_from_environment(run, run.args.arg_fd_copylib, given_fd, 4);
+  resolve_from_environment(run, run.args.arg_record_copylib, given_record, 5);
+  upper_case(run.args.arg_run_mode.span());
+  run.args.mode = RunMode::check;
+  if (is_blank(run.args.arg_isam_path.view())) {
     error_stop(run, {"Error: CHECK needs the indexed file: kestril CHECK INDEXED-FILE "
                      "SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB"});
   }
@@ -125,7 +125,7 @@ void check_indexed_file_main_line(Run& run) {
     error_stop(run, {"Error: CHECK cannot create a temporary directory (set TMPDIR to one "
                      "that may be written)"});
   }
-  move(directory.path + "/KESTRILX.COB", run.cobol_file_name.span());
+  move(directory.path + "/KESTRILX.COB", run.output.cobol_file_name.span());
   initialize_copylibs(run);
   generate_program(run);
   end_of_job(run);
@@ -149,53 +149,53 @@ void main_line(Run& run) {
 
   run.return_code = 0;
 
-  read_environment(run, "OS", run.os_name.span());
-  if (is_blank(run.os_name.view())) move("LINUX", run.os_name.span());
+  read_environment(run.platform, "OS", run.args.os_name.span());
+  if (is_blank(run.args.os_name.view())) move("LINUX", run.args.os_name.span());
 
   take_options(run);
-  take_argument(run, run.arg_run_mode.span());
+  take_argument(run, run.args.arg_run_mode.span());
   // The run mode, parsed once, in any letter case; empty for a word that
   // names none. CHECK, the mode that reads the indexed file and changes
   // nothing, takes its own arguments: the indexed file and the copylibs.
-  Text<8> mode_word = run.arg_run_mode;
+  Text<8> mode_word = run.args.arg_run_mode;
   upper_case(mode_word.span());
   const std::optional<RunMode> mode = run_mode_named(without_trailing_spaces(mode_word.view()));
   if (mode == RunMode::check) {
     check_indexed_file_main_line(run);
     return;
   }
-  std::string_view given_seq = take_argument(run, run.arg_seq_path.span());
-  std::string_view given_isam = take_argument(run, run.arg_isam_path.span());
-  const std::string_view given_select = take_argument(run, run.arg_select_copylib.span());
-  const std::string_view given_fd = take_argument(run, run.arg_fd_copylib.span());
-  const std::string_view given_record = take_argument(run, run.arg_record_copylib.span());
-  const std::string_view given_output = take_argument(run, run.arg_output_name.span());
+  std::string_view given_seq = take_argument(run, run.args.arg_seq_path.span());
+  std::string_view given_isam = take_argument(run, run.args.arg_isam_path.span());
+  const std::string_view given_select = take_argument(run, run.args.arg_select_copylib.span());
+  const std::string_view given_fd = take_argument(run, run.args.arg_fd_copylib.span());
+  const std::string_view given_record = take_argument(run, run.args.arg_record_copylib.span());
+  const std::string_view given_output = take_argument(run, run.args.arg_output_name.span());
 
   // DUMP reads the indexed file: argument 2 always names the file read.
   int seq_position = 2;
   int isam_position = 3;
   if (mode == RunMode::dump) {
-    std::swap(run.arg_seq_path, run.arg_isam_path);
+    std::swap(run.args.arg_seq_path, run.args.arg_isam_path);
     std::swap(given_seq, given_isam);
     std::swap(seq_position, isam_position);
   }
 
-  resolve_from_environment(run, run.arg_seq_path, given_seq, seq_position);
-  resolve_from_environment(run, run.arg_isam_path, given_isam, isam_position);
-  resolve_from_environment(run, run.arg_select_copylib, given_select, 4);
-  resolve_from_environment(run, run.arg_fd_copylib, given_fd, 5);
-  resolve_from_environment(run, run.arg_record_copylib, given_record, 6);
-  resolve_from_environment(run, run.arg_output_name, given_output, 7);
+  resolve_from_environment(run, run.args.arg_seq_path, given_seq, seq_position);
+  resolve_from_environment(run, run.args.arg_isam_path, given_isam, isam_position);
+  resolve_from_environment(run, run.args.arg_select_copylib, given_select, 4);
+  resolve_from_environment(run, run.args.arg_fd_copylib, given_fd, 5);
+  resolve_from_environment(run, run.args.arg_record_copylib, given_record, 6);
+  resolve_from_environment(run, run.args.arg_output_name, given_output, 7);
 
-  upper_case(run.arg_run_mode.span());
+  upper_case(run.args.arg_run_mode.span());
   if (!mode) error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
-  run.mode = *mode;
+  run.args.mode = *mode;
   // The field formats' program exchanges a display file that this run makes
   // or reads around it: written alone, it could not be run.
-  if ((run.format == Format::csv || run.format == Format::jsonl) &&
-      !is_blank(run.arg_output_name.view())) {
+  if ((run.args.format == Format::csv || run.args.format == Format::jsonl) &&
+      !is_blank(run.args.arg_output_name.view())) {
     error_stop(run, {"Error: parameter 7 (write the program, run nothing) is not taken with " +
-                     std::string(format_option) + std::string(format_word(run.format)) +
+                     std::string(format_option) + std::string(format_word(run.args.format)) +
                      ": its program reads or writes a display file that only a run of "
                      "kestril makes and converts; leave parameter 7 out"});
   }
@@ -209,14 +209,14 @@ void main_line(Run& run) {
 }
 
 void initialize_copylibs(Run& run) {
-  read_environment(run, "COBCPY", run.cobcpy_value.span());
-  read_environment(run, "COB_COPY_DIR", run.cob_copy_dir_value.span());
-  const ReadingSteps& reading = reading_steps(run.reading);
+  read_environment(run.platform, "COBCPY", run.args.cobcpy_value.span());
+  read_environment(run.platform, "COB_COPY_DIR", run.args.cob_copy_dir_value.span());
+  const ReadingSteps& reading = reading_steps(run.args.reading);
   reading.take_search_places(run);
   reading.analyze_select(run);
   reading.analyze_fd(run);
   reading.locate_layout(run);
-  if (run.format == Format::csv || run.format == Format::jsonl) {
+  if (run.args.format == Format::csv || run.args.format == Format::jsonl) {
     reading.check_layout_for_fields(run);
     analyze_record_fields(run);
   }
@@ -245,14 +245,14 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
     exit_status = stop.exit_status;
   }
   // Stop run: files still open are closed; what was written stays written.
-  if (run.copylib_file) run.copylib_file->close();
-  if (run.cobol_file) run.cobol_file->close();
+  if (run.copylib.copylib_file) run.copylib.copylib_file->close();
+  if (run.output.cobol_file) run.output.cobol_file->close();
   platform.flush_output();
   hint_after_run(run);
   // The locks go, and an interrupt that ended the command ends this run by
   // its signal, once everything is said.
-  run.indexed_file_lock.reset();
-  run.source_lock.reset();
+  run.data.indexed_file_lock.reset();
+  run.output.source_lock.reset();
   platform.release_interrupts();
   // The process keeps eight bits of its status: a return code outside them
   // must not read as success.

@@ -110,7 +110,7 @@ TEST(RunDriver, RunModeInAnyCaseJudgedOnEightCharacters) {
     Observed observed({c.given, "cust.txt", "cust.dat", "CUSTSEL", "NOFD", "CUSTREC", "OUT.COB"});
     add_copylibs(observed.platform);
     observed.start();
-    EXPECT_EQ(observed.run.arg_run_mode.view(), c.stored) << c.given;
+    EXPECT_EQ(observed.run.args.arg_run_mode.view(), c.stored) << c.given;
     if (c.accepted) {
       EXPECT_EQ(observed.exit_status, 0) << c.given;
       EXPECT_TRUE(observed.platform.output.ends_with(end_of_job())) << c.given;
@@ -166,12 +166,12 @@ TEST(RunDriver, ArgumentsNamingSetVariablesGetTheirValues) {
   observed.start();
   const kestril::Run& run = observed.run;
   // DUMP: argument 2 names the indexed file, each after its own look-up.
-  EXPECT_EQ(run.arg_isam_path.view(), padded("/data/cust.dat"));
-  EXPECT_EQ(run.arg_seq_path.view(), padded("/data/cust.txt"));
-  EXPECT_EQ(run.arg_select_copylib.view(), padded("sel dir/CUSTSEL"));
-  EXPECT_EQ(run.arg_fd_copylib.view(), padded("BLANKVAR"));
-  EXPECT_EQ(run.arg_record_copylib.view(), padded("EMPTYVAR"));
-  EXPECT_EQ(run.arg_output_name.view(), padded("UNSETVAR"));
+  EXPECT_EQ(run.args.arg_isam_path.view(), padded("/data/cust.dat"));
+  EXPECT_EQ(run.args.arg_seq_path.view(), padded("/data/cust.txt"));
+  EXPECT_EQ(run.args.arg_select_copylib.view(), padded("sel dir/CUSTSEL"));
+  EXPECT_EQ(run.args.arg_fd_copylib.view(), padded("BLANKVAR"));
+  EXPECT_EQ(run.args.arg_record_copylib.view(), padded("EMPTYVAR"));
+  EXPECT_EQ(run.args.arg_output_name.view(), padded("UNSETVAR"));
   // The search then looks for the value, not the variable's name.
   ASSERT_FALSE(observed.platform.opened_for_input.empty());
   EXPECT_EQ(observed.platform.opened_for_input.front(), "sel dir/CUSTSEL");
@@ -181,8 +181,8 @@ TEST(RunDriver, ArgumentsNamingSetVariablesGetTheirValues) {
 TEST(RunDriver, BlankAndMissingArguments) {
   Observed observed({"LOAD", "", "cust.dat"});
   observed.start();
-  EXPECT_TRUE(is_blank(observed.run.arg_seq_path.view()));
-  EXPECT_TRUE(is_blank(observed.run.arg_select_copylib.view()));
+  EXPECT_TRUE(is_blank(observed.run.args.arg_seq_path.view()));
+  EXPECT_TRUE(is_blank(observed.run.args.arg_select_copylib.view()));
   EXPECT_EQ(observed.exit_status, 8);
   EXPECT_EQ(observed.platform.output, banner() + " \nError: copylib file not found! " + padded("") +
                                           "\nFILE-STATUS-CODE=35\n \n");

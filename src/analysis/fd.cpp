@@ -22,13 +22,13 @@ void blank_fd_header(LineTable& table) {
 }
 
 void analyze_fd(Run& run) {
-  fill(run.fd_table.span(), space);
-  const std::string_view name = run.arg_fd_copylib.view();
+  fill(run.tables.fd_table.span(), space);
+  const std::string_view name = run.args.arg_fd_copylib.view();
   if (equals(name, "NOFD") || equals(name, "nofd")) return;
-  run.copylib_name = run.arg_fd_copylib;
+  run.copylib.copylib_name = run.args.arg_fd_copylib;
   locate_copylib(run);
-  read_statement_table(run, run.fd_table, "FD");
-  blank_fd_header(run.fd_table);
+  read_statement_table(run, run.tables.fd_table, "FD");
+  blank_fd_header(run.tables.fd_table);
 }
 
 }  // namespace kestril

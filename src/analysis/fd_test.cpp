@@ -33,7 +33,7 @@ struct FdAnalysis : testing::PreparedRun {
   FdAnalysis(std::string_view name, const std::vector<std::string>& lines)
       : PreparedRun(
             testing::Job{.fd = std::string(name), .files = {{"CUSTFD", copylib_of(lines)}}}) {
-    fill(run.fd_table.span(), 'X');
+    fill(run.tables.fd_table.span(), 'X');
     try {
       analyze_fd(run);
     } catch (const RunStop& stop) {
@@ -50,9 +50,9 @@ TEST(AnalyzeFd, CustomerFdGivesItsFdTableExactly) {
   LineTable expected;
   move(at_column(12, "LABEL RECORDS ARE STANDARD"), table_line(expected, 2));
   move(at_column(12, "RECORD CONTAINS 80 CHARACTERS"), table_line(expected, 3));
-  EXPECT_EQ(analysis.run.fd_table.view(), expected.view());
+  EXPECT_EQ(analysis.run.tables.fd_table.view(), expected.view());
   EXPECT_EQ(analysis.platform.opened_for_input, std::vector<std::string>{"CUSTFD"});
-  EXPECT_EQ(analysis.run.copylib_file, nullptr);  // closed again
+  EXPECT_EQ(analysis.run.copylib.copylib_file, nullptr);  // closed again
 }
 
 // NOFD in upper or lower case reads nothing and leaves the table blank.
@@ -61,7 +61,7 @@ TEST(AnalyzeFd, NofdInAnyCaseLeavesTheTableBlank) {
     const FdAnalysis analysis(name, {at_column(8, "FD  CUSTOMER-FILE")});
     EXPECT_EQ(analysis.stop_status, -1) << name;
     EXPECT_TRUE(analysis.platform.opened_for_input.empty()) << name;
-    EXPECT_TRUE(is_blank(analysis.run.fd_table.view())) << name;
+    EXPECT_TRUE(is_blank(analysis.run.tables.fd_table.view())) << name;
   }
 }
 
@@ -83,7 +83,7 @@ TEST(AnalyzeFd, ElevenLinesEndTheRunWithTheLineLimitMessage) {
   const std::vector<std::string> ten_lines(10, at_column(12, "LABEL RECORDS ARE STANDARD"));
   const FdAnalysis ten("CUSTFD", ten_lines);
   EXPECT_EQ(ten.stop_status, -1) << ten.platform.output;
-  expect_same_table(ten.run.fd_table, table_of(ten_lines));
+  expect_same_table(ten.run.tables.fd_table, table_of(ten_lines));
 
   std::vector<std::string> eleven_lines = ten_lines;
   eleven_lines.push_back(at_column(8, "FD  CUSTOMER-FILE"));
@@ -91,7 +91,7 @@ TEST(AnalyzeFd, ElevenLinesEndTheRunWithTheLineLimitMessage) {
   EXPECT_EQ(eleven.stop_status, 8);
   EXPECT_EQ(eleven.platform.output,
             " \nError: More than +0010 lines in FD copylib statement!\n \n");
-  EXPECT_EQ(eleven.run.copylib_file, nullptr);  // closed before the message
+  EXPECT_EQ(eleven.run.copylib.copylib_file, nullptr);  // closed before the message
 }
 
 struct HeaderCase {
@@ -137,7 +137,7 @@ class FdHeader : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(FdHeader, FdTable) {
   const FdAnalysis analysis("CUSTFD", GetParam().fd_lines);
   ASSERT_EQ(analysis.stop_status, -1) << analysis.platform.output;
-  expect_same_table(analysis.run.fd_table, table_of(GetParam().table_lines));
+  expect_same_table(analysis.run.tables.fd_table, table_of(GetParam().table_lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fd, FdHeader, ::testing::ValuesIn(header_cases),

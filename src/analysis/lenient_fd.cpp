@@ -105,13 +105,13 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
 }  // namespace
 
 void analyze_fd_lenient(Run& run) {
-  fill(run.fd_table.span(), space);
+  fill(run.tables.fd_table.span(), space);
   run.lenient.fd_words.clear();
-  const std::string_view name = run.arg_fd_copylib.view();
+  const std::string_view name = run.args.arg_fd_copylib.view();
   if (equals(name, "NOFD") || equals(name, "nofd")) return;
-  run.copylib_name = run.arg_fd_copylib;
+  run.copylib.copylib_name = run.args.arg_fd_copylib;
   locate_copylib(run);
-  run.lenient.fd_path = std::string(without_trailing_spaces(run.copylib_path.view()));
+  run.lenient.fd_path = std::string(without_trailing_spaces(run.copylib.copylib_path.view()));
   std::vector<SourceWord> words;
   // Numbered lines are placed as the default reading places them: their
   // column 8 in column 8.

@@ -28,17 +28,17 @@ bool is_elementary_record(const LayoutEntries& entries) {
 }
 
 // The names of the layout that the kept key and FD clauses refer to.
-std::set<std::string> names_referred_to(const Run& run) {
+std::set<std::string> names_referred_to(const LenientFindings& lenient) {
   std::set<std::string> names;
   const auto add = [&names](const QualifiedName& name) {
     names.insert(name.name.text);
     for (const SourceWord& qualifier : name.qualifiers) names.insert(qualifier.text);
   };
-  for (const KeyClause& clause : run.lenient.key_clauses) {
+  for (const KeyClause& clause : lenient.key_clauses) {
     add(clause.key);
     for (const QualifiedName& part : clause.split_parts) add(part);
   }
-  const std::vector<SourceWord>& fd = run.lenient.fd_words;
+  const std::vector<SourceWord>& fd = lenient.fd_words;
   for (std::size_t i = 0; i < fd.size(); ++i) {
     const std::size_t field = depending_field(fd, i);
     if (field < fd.size()) names.insert(fd[field].text);
@@ -82,10 +82,11 @@ namespace {
 // open (locate_record_copylib_open) is read as it is, not opened again.
 void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
-  if (!run.copylib_file || run.copylib_path.view() != run.arg_record_copylib.view()) {
+  if (!run.copylib.copylib_file ||
+      run.copylib.copylib_path.view() != run.copylib.record_layout_path.view()) {
     reopen_record_copylib(run);
   }
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   CopyReader reader(run, path, take);
   SourceText source(run);
   SourceLine line;
@@ -98,7 +99,7 @@ void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& t
     for (const SourceWord& word : words) reader.take(word);
   }
   reader.finish();
-  close_copylib(run);
+  close_copylib(run.copylib);
 }
 
 // A name that one entry of the layout refers to, with its qualifiers.
@@ -173,7 +174,7 @@ class ReferenceFinder {
 // whose names are items of the layout; refuses those it cannot qualify.
 void qualify_references(Run& run, const std::vector<Reference>& references) {
   if (references.empty()) return;
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   std::set<std::string> referred;
   for (const Reference& reference : references) referred.insert(reference.chain.front().text);
   // A second pass finds which of the names are items of the layout: the
@@ -239,10 +240,10 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
 
 void scan_record_layout(Run& run) {
   LenientFindings& found = run.lenient;
-  const std::set<std::string> wanted = names_referred_to(run);
+  const std::set<std::string> wanted = names_referred_to(run.lenient);
   found.layout_names.clear();
   found.record_qualifiers.clear();
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   LayoutEntries entries;
   ReferenceFinder references;
   bool numbered = false;

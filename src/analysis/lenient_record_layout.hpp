@@ -28,7 +28,7 @@ class LayoutEntries {
   int next_level_ = 0;
 };
 
-// Reads the record layout copylib at `arg_record_copylib` as the compiler
+// Reads the record layout copylib at `record_layout_path` as the compiler
 // reads it, its COPY statements read through, and leaves in `lenient` its
 // first record's name, whether that record is elementary, which of the names
 // the key and FD clauses use are names of the layout, the columns its lines

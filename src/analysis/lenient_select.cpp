@@ -160,14 +160,14 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
 }  // namespace
 
 void analyze_select_lenient(Run& run) {
-  run.copylib_name = run.arg_select_copylib;
+  run.copylib.copylib_name = run.args.arg_select_copylib;
   locate_copylib(run);
-  run.lenient.select_path = std::string(without_trailing_spaces(run.copylib_path.view()));
+  run.lenient.select_path = std::string(without_trailing_spaces(run.copylib.copylib_path.view()));
   std::vector<SourceWord> words;
   read_all_words_expanded(run, words);
   take_key_clauses(run, words);
   // Every key clause but the record key's is an alternate key.
-  run.alternate_keys = static_cast<int>(
+  run.tables.alternate_keys = static_cast<int>(
       std::count_if(run.lenient.key_clauses.begin(), run.lenient.key_clauses.end(),
                     [](const KeyClause& clause) { return clause.opening.front() != "RECORD"; }));
 }

@@ -329,7 +329,7 @@ namespace {
 // field of a copied part of the record is left out.
 std::vector<LayoutWord> read_layout_words(Run& run) {
   reopen_record_copylib(run);
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   std::vector<LayoutWord> words;
   CopyReader reader(run, path, [&words](const SourceWord& word) {
     // The spelling as written, where it is still this word's (a word that
@@ -350,7 +350,7 @@ std::vector<LayoutWord> read_layout_words(Run& run) {
     for (const SourceWord& word : line_words) reader.take(word);
   }
   reader.finish();
-  close_copylib(run);
+  close_copylib(run.copylib);
   return words;
 }
 
@@ -378,7 +378,7 @@ std::vector<Entry> entries_of(const std::vector<LayoutWord>& words) {
 class FieldReader {
  public:
   explicit FieldReader(Run& run)
-      : run_(run), path_(without_trailing_spaces(run.arg_record_copylib.view())) {}
+      : run_(run), path_(without_trailing_spaces(run.copylib.record_layout_path.view())) {}
 
   void read(const std::vector<Entry>& entries);
 
@@ -414,7 +414,7 @@ int FieldReader::parent_for(int level) {
 }
 
 void FieldReader::take(const Entry& entry, bool record_entry) {
-  FieldList& fields = run_.fields;
+  FieldList& fields = run_.data.fields;
   std::size_t at = 0;
   const std::vector<LayoutWord>& words = entry.words;
   std::string name;
@@ -540,7 +540,7 @@ void FieldReader::take(const Entry& entry, bool record_entry) {
 }
 
 void FieldReader::attach(int index, const Entry& entry, const std::string& depending) {
-  FieldList& fields = run_.fields;
+  FieldList& fields = run_.data.fields;
   FieldItem& item = fields.items[index];
   if (item.parent >= 0) {
     fields.items[item.parent].children.push_back(index);
@@ -569,7 +569,7 @@ void FieldReader::attach(int index, const Entry& entry, const std::string& depen
 }
 
 void FieldReader::read(const std::vector<Entry>& entries) {
-  run_.fields = FieldList{};
+  run_.data.fields = FieldList{};
   std::vector<std::string> other_records;
   bool in_record = false;
   bool done = false;
@@ -595,7 +595,7 @@ void FieldReader::read(const std::vector<Entry>& entries) {
     }
     take(entry, false);
   }
-  if (run_.fields.top.empty()) {
+  if (run_.data.fields.top.empty()) {
     refuse_copylib_line(run_, path_, 1, "no named elementary item for --format to write");
   }
   const auto names = [](const std::vector<std::string>& list) {
@@ -614,26 +614,26 @@ void FieldReader::read(const std::vector<Entry>& entries) {
     report(run_, "note: the fields are those of the layout's first record; its other records (" +
                      names(other_records) + ") are left out");
   }
-  lay_out_display_record(run_.fields);
+  lay_out_display_record(run_.data.fields);
 }
 
 }  // namespace
 
 void check_layout_fixed_columns(Run& run) {
   reopen_record_copylib(run);
-  run.numbered_flag = flag_clear;
-  run.first_01_flag = flag_set;
-  const std::string path(without_trailing_spaces(run.arg_record_copylib.view()));
+  run.copylib.numbered_flag = flag_clear;
+  run.copylib.first_01_flag = flag_set;
+  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
   for (int line = 1;; ++line) {
-    read_copylib(run);
-    if (is_end_of_copylib(run)) break;
-    if (!is_dropped_line(run) && !is_blank(run.copylib_record.view(73, 41))) {
+    read_copylib(run.copylib);
+    if (is_end_of_copylib(run.copylib)) break;
+    if (!is_dropped_line(run.copylib) && !is_blank(run.copylib.copylib_record.view(73, 41))) {
       refuse_copylib_line(run, path, line,
                           "text past column 72, which --format=csv and --format=jsonl read only "
                           "with --lenient (as the compiler reads fixed format)");
     }
   }
-  close_copylib(run);
+  close_copylib(run.copylib);
 }
 
 void analyze_record_fields(Run& run) {

@@ -10,8 +10,8 @@
 
 namespace kestril {
 
-// Reads the record layout copylib at `arg_record_copylib` and fills
-// `run.fields`: OCCURS n (every occurrence), OCCURS ... DEPENDING ON (the
+// Reads the record layout copylib at `record_layout_path` and fills
+// `run.data.fields`: OCCURS n (every occurrence), OCCURS ... DEPENDING ON (the
 // counting item must be a whole number of the record before the table,
 // outside any OCCURS); REDEFINES, FILLER, level 66 and level 88 entries left
 // out, the redefining items named in one note on standard error; a layout

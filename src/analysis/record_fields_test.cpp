@@ -51,12 +51,12 @@ Read read_layout(const std::string& layout) {
     read.error = platform.output;
     return read;
   }
-  for (const FieldColumn& column : run.fields.columns) {
+  for (const FieldColumn& column : run.data.fields.columns) {
     if (!read.columns.empty()) read.columns += ", ";
-    read.columns += shown(run.fields, column);
+    read.columns += shown(run.data.fields, column);
   }
   read.notes = platform.error_output;
-  read.display_length = run.fields.display_length;
+  read.display_length = run.data.fields.display_length;
   return read;
 }
 

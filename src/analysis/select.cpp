@@ -64,14 +64,14 @@ void extract_key_clauses(Run& run, const LineTable& select_table) {
       }
       std::int16_t work_pointer = 1;
       if (key_clause) note_key_clause_shape(run, scan_window, scan_position);
-      if (key_clause && scan_window.starts_with("ALTERNATE ")) ++run.alternate_keys;
+      if (key_clause && scan_window.starts_with("ALTERNATE ")) ++run.tables.alternate_keys;
       if (key_clause) {
-        concatenate(table_line(run.key_table, key_index), work_pointer,
+        concatenate(table_line(run.tables.key_table, key_index), work_pointer,
                     {{scan_window, clause_delimiter}, {isam_qualifier}});
         // The 27 characters that follow a key clause are not examined.
         work_pointer = static_cast<std::int16_t>(work_pointer + 12);
       } else {
-        concatenate(table_line(run.key_table, key_index), work_pointer,
+        concatenate(table_line(run.tables.key_table, key_index), work_pointer,
                     {{scan_window, clause_delimiter}});
       }
       ++key_index;
@@ -81,18 +81,18 @@ void extract_key_clauses(Run& run, const LineTable& select_table) {
   }
 
   int period_position = select_table_length;
-  while (run.key_table.at(static_cast<std::size_t>(period_position)) == space &&
+  while (run.tables.key_table.at(static_cast<std::size_t>(period_position)) == space &&
          period_position != 1) {
     --period_position;
   }
   if (period_position == select_table_length) {
     error_stop(run, {"Error: no room for the period after the key clauses!"});
   }
-  run.key_table.at(static_cast<std::size_t>(period_position + 1)) = '.';
+  run.tables.key_table.at(static_cast<std::size_t>(period_position + 1)) = '.';
 }
 
 void analyze_select(Run& run) {
-  run.copylib_name = run.arg_select_copylib;
+  run.copylib.copylib_name = run.args.arg_select_copylib;
   locate_copylib(run);
   LineTable select_table;
   read_statement_table(run, select_table, "SELECT");

@@ -15,7 +15,7 @@ inline constexpr int select_table_length = line_table_length;
 void analyze_select(Run& run);
 
 // The key-clause scan and closing period over an already read and
-// normalised SELECT table; fills `run.key_table`.
+// normalised SELECT table; fills `run.tables.key_table`.
 void extract_key_clauses(Run& run, const LineTable& select_table);
 
 }  // namespace kestril

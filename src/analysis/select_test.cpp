@@ -47,9 +47,9 @@ TEST(AnalyzeSelect, CustomerFileWithTwoKeysGivesItsKeyTableExactly) {
   move("ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", table_line(expected, 2));
   move("WITH DUPLICATES.", table_line(expected, 3));
   // All 1200 characters: lines 4 to 10 and every column after the text are spaces.
-  EXPECT_EQ(analysis.run.key_table.view(), expected.view());
+  EXPECT_EQ(analysis.run.tables.key_table.view(), expected.view());
   EXPECT_EQ(analysis.platform.opened_for_input, std::vector<std::string>{"CUSTSEL"});
-  EXPECT_EQ(analysis.run.copylib_file, nullptr);  // closed again
+  EXPECT_EQ(analysis.run.copylib.copylib_file, nullptr);  // closed again
   EXPECT_EQ(analysis.platform.output, "");
 }
 
@@ -153,7 +153,7 @@ class ClauseScan : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(ClauseScan, KeyLines) {
   SelectAnalysis analysis(GetParam().select_lines);
   analyze_select(analysis.run);
-  expect_same_table(analysis.run.key_table, table_of(GetParam().key_lines));
+  expect_same_table(analysis.run.tables.key_table, table_of(GetParam().key_lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Select, ClauseScan, ::testing::ValuesIn(scan_cases),

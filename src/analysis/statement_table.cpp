@@ -12,20 +12,20 @@ void read_statement_table(Run& run, LineTable& table, std::string_view statement
   fill(table.span(), space);
   int index = 1;
   for (;;) {
-    read_copylib(run);
-    if (is_end_of_copylib(run)) break;
+    read_copylib(run.copylib);
+    if (is_end_of_copylib(run.copylib)) break;
     if (index > line_table_lines) break;  // an eleventh line: never stored
     // A "*" comment of an unnumbered copylib reaches the table as text.
-    if (run.numbered_flag != flag_set && run.copylib_record.at(7) == '*' &&
-        run.copylib_record.at(8) != '>') {
+    if (run.copylib.numbered_flag != flag_set && run.copylib.copylib_record.at(7) == '*' &&
+        run.copylib.copylib_record.at(8) != '>') {
       note_lenient_shape(run, index,
                          "\"*\" comment in column 7 of a copylib without sequence numbers");
     }
-    move(run.copylib_record.view(), table_line(table, index));
+    move(run.copylib.copylib_record.view(), table_line(table, index));
     ++index;
   }
-  close_copylib(run);
-  if (!is_end_of_copylib(run)) {
+  close_copylib(run.copylib);
+  if (!is_end_of_copylib(run.copylib)) {
     note_lenient_shape(
         run, line_table_lines + 1,
         std::string(statement) + " longer than " + std::to_string(line_table_lines) + " lines");

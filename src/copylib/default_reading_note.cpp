@@ -7,7 +7,7 @@
 namespace kestril {
 
 void note_lenient_shape(Run& run, int line, std::string_view shape) {
-  note_copylib_line(run, without_trailing_spaces(run.copylib_path.view()), line,
+  note_copylib_line(run, without_trailing_spaces(run.copylib.copylib_path.view()), line,
                     std::string(shape) + "; try --lenient");
 }
 

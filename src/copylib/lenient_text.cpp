@@ -65,12 +65,12 @@ char blank_floating_comment(std::string& text, char open_quote) {
 }  // namespace
 
 void refuse_copylib_line(Run& run, int line, std::string_view what) {
-  const std::string path(without_trailing_spaces(run.copylib_path.view()));
+  const std::string path(without_trailing_spaces(run.copylib.copylib_path.view()));
   refuse_copylib_line(run, path, line, what);
 }
 
 void refuse_copylib_line(Run& run, std::string_view path, int line, std::string_view what) {
-  close_copylib(run);
+  close_copylib(run.copylib);
   error_stop(run, {"Error: " + copylib_line(path, line) + ": " + std::string(what)});
 }
 
@@ -81,8 +81,8 @@ bool SourceText::take_physical(std::string& line) {
     ++line_number_;
     return true;
   }
-  if (!run_.copylib_file) return false;
-  const LineRead result = take_line(run_, line, source_line_limit);
+  if (!run_.copylib.copylib_file) return false;
+  const LineRead result = take_line(run_.copylib, line, source_line_limit);
   if (result == LineRead::failure) refuse_copylib_line(run_, line_number_ + 1, "cannot be read");
   if (result != LineRead::line) return false;
   ++line_number_;
@@ -243,7 +243,7 @@ bool read_all_words(Run& run, std::vector<SourceWord>& words) {
     numbered = numbered || line.numbered;
     if (!line.comment) split_words(run, line, words);
   }
-  close_copylib(run);
+  close_copylib(run.copylib);
   return numbered;
 }
 

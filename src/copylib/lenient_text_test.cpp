@@ -24,7 +24,7 @@ struct Reading {
 
   explicit Reading(const std::string& content) {
     platform.files["C.cpy"] = content;
-    move("C.cpy", run.copylib_path.span());
+    move("C.cpy", run.copylib.copylib_path.span());
     open_copylib(run);
     try {
       SourceText source(run);
@@ -183,7 +183,7 @@ TEST_P(Refusal, CopylibAndLine) {
   const Reading reading(GetParam().content);
   EXPECT_EQ(reading.stop_status, 8);
   EXPECT_EQ(reading.platform.output, " \n" + GetParam().message + "\n \n");
-  EXPECT_EQ(reading.run.copylib_file, nullptr);
+  EXPECT_EQ(reading.run.copylib.copylib_file, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(SourceText, Refusal, ::testing::ValuesIn(refusal_cases),

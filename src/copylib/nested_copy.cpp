@@ -256,28 +256,28 @@ void CopyReader::read_through() {
   }
 
   // The copylib open now, if any, is put aside while the nested one is read.
-  std::unique_ptr<InputFile> open_file = std::move(run_.copylib_file);
-  CopylibBlock open_block = std::move(run_.copylib_block);
-  const Field80 open_name = run_.copylib_name;
-  const Field80 open_path = run_.copylib_path;
-  const char open_numbered = run_.numbered_flag;
-  run_.copylib_block = CopylibBlock{};
-  run_.copylib_name = Field80(name);
+  std::unique_ptr<InputFile> open_file = std::move(run_.copylib.copylib_file);
+  CopylibBlock open_block = std::move(run_.copylib.copylib_block);
+  const Field80 open_name = run_.copylib.copylib_name;
+  const Field80 open_path = run_.copylib.copylib_path;
+  const char open_numbered = run_.copylib.numbered_flag;
+  run_.copylib.copylib_block = CopylibBlock{};
+  run_.copylib.copylib_name = Field80(name);
   if (!find_copylib(run_)) {
     hint_copylib_not_found(run_);
     refuse_copylib_line(
         run_, path_, words.front().line,
         "COPY " + name + ": the copylib is not found (the places tried are shown above)");
   }
-  const std::string nested_path(without_trailing_spaces(run_.copylib_path.view()));
+  const std::string nested_path(without_trailing_spaces(run_.copylib.copylib_path.view()));
   std::vector<SourceWord> nested;
   read_all_words_expanded(run_, nested, depth_ + 1);
-  run_.copylib_file = std::move(open_file);
-  run_.copylib_block = std::move(open_block);
-  run_.copylib_name = open_name;
-  run_.copylib_path = open_path;
-  run_.numbered_flag = open_numbered;
-  run_.file_status_code = Text<2>("00");
+  run_.copylib.copylib_file = std::move(open_file);
+  run_.copylib.copylib_block = std::move(open_block);
+  run_.copylib.copylib_name = open_name;
+  run_.copylib.copylib_path = open_path;
+  run_.copylib.numbered_flag = open_numbered;
+  run_.copylib.file_status_code = Text<2>("00");
 
   if (!replacings.empty()) nested = replaced(nested, replacings);
   for (SourceWord& word : nested) {
@@ -289,7 +289,7 @@ void CopyReader::read_through() {
 }
 
 bool read_all_words_expanded(Run& run, std::vector<SourceWord>& words, int depth) {
-  const std::string path(without_trailing_spaces(run.copylib_path.view()));
+  const std::string path(without_trailing_spaces(run.copylib.copylib_path.view()));
   std::vector<SourceWord> read;
   const bool numbered = read_all_words(run, read);
   CopyReader reader(
@@ -300,7 +300,7 @@ bool read_all_words_expanded(Run& run, std::vector<SourceWord>& words, int depth
 }
 
 std::vector<SourceWord> expanded_words_of(Run& run, const Field80& name) {
-  run.copylib_name = name;
+  run.copylib.copylib_name = name;
   locate_copylib(run);
   std::vector<SourceWord> words;
   read_all_words_expanded(run, words);

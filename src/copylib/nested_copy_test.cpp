@@ -142,7 +142,7 @@ TEST_P(Refuses, NamingTheCopyStatement) {
   const Expansion expansion(GetParam().top, GetParam().copied);
   EXPECT_EQ(expansion.stop_status, 8);
   EXPECT_EQ(expansion.platform.output, " \n" + GetParam().message + "\n \n");
-  EXPECT_EQ(expansion.run.copylib_file, nullptr);
+  EXPECT_EQ(expansion.run.copylib.copylib_file, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(NestedCopy, Refuses, ::testing::ValuesIn(refusal_cases),

@@ -13,14 +13,14 @@ constexpr std::size_t copylib_block_size = 64 * 1024;
 
 }  // namespace
 
-LineRead take_line(Run& run, std::string& line, std::size_t keep) {
-  CopylibBlock& block = run.copylib_block;
+LineRead take_line(CopylibReading& copylib, std::string& line, std::size_t keep) {
+  CopylibBlock& block = copylib.copylib_block;
   line.clear();
   bool any = false;
   for (;;) {
     if (block.next == block.end) {
       if (block.bytes.empty()) block.bytes.resize(copylib_block_size);
-      const long count = run.copylib_file->read(block.bytes);
+      const long count = copylib.copylib_file->read(block.bytes);
       if (count < 0) return LineRead::failure;
       if (count == 0) return any ? LineRead::line : LineRead::end_of_file;
       block.next = 0;
@@ -40,37 +40,38 @@ LineRead take_line(Run& run, std::string& line, std::size_t keep) {
 
 void open_copylib(Run& run) {
   int error = 0;
-  run.copylib_file =
-      run.platform.open_input(std::string(without_trailing_spaces(run.copylib_path.view())), error);
-  run.file_status_code = file_status_for(run.copylib_file ? 0 : error, OpenMode::input);
-  run.copylib_block.next = run.copylib_block.end = 0;
+  run.copylib.copylib_file = run.platform.open_input(
+      std::string(without_trailing_spaces(run.copylib.copylib_path.view())), error);
+  run.copylib.file_status_code =
+      file_status_for(run.copylib.copylib_file ? 0 : error, OpenMode::input);
+  run.copylib.copylib_block.next = run.copylib.copylib_block.end = 0;
 }
 
-void close_copylib(Run& run) {
-  if (!run.copylib_file) return;
-  const int error = run.copylib_file->close();
-  run.copylib_file.reset();
-  run.file_status_code = file_status_for(error, OpenMode::input);
+void close_copylib(CopylibReading& copylib) {
+  if (!copylib.copylib_file) return;
+  const int error = copylib.copylib_file->close();
+  copylib.copylib_file.reset();
+  copylib.file_status_code = file_status_for(error, OpenMode::input);
 }
 
-void read_copylib(Run& run) {
+void read_copylib(CopylibReading& copylib) {
   std::string line;
-  const LineRead result = take_line(run, line, copylib_line_width);
+  const LineRead result = take_line(copylib, line, copylib_line_width);
   if (result != LineRead::line) {
     // A copylib that cannot be read further ends like one that has no line
     // left, so that no read loop can go on for ever.
-    run.file_status_code = Text<2>(result == LineRead::end_of_file ? "10" : "30");
-    fill(run.copylib_record.span(), high_value);
-    run.copylib_read = CopylibRead::end_of_copylib;
+    copylib.file_status_code = Text<2>(result == LineRead::end_of_file ? "10" : "30");
+    fill(copylib.copylib_record.span(), high_value);
+    copylib.copylib_read = CopylibRead::end_of_copylib;
     return;
   }
-  run.file_status_code = Text<2>("00");
-  run.copylib_read = CopylibRead::line;
-  move(line, run.copylib_record.span());
+  copylib.file_status_code = Text<2>("00");
+  copylib.copylib_read = CopylibRead::line;
+  move(line, copylib.copylib_record.span());
 
-  CopylibLine& record = run.copylib_record;
-  if (is_numeric(record.view(1, 5))) run.numbered_flag = flag_set;
-  if (run.numbered_flag == flag_set) {
+  CopylibLine& record = copylib.copylib_record;
+  if (is_numeric(record.view(1, 5))) copylib.numbered_flag = flag_set;
+  if (copylib.numbered_flag == flag_set) {
     if (record.at(7) == '*') {
       const std::string text(record.view(8, 65));
       move("*>" + text, record.span());
@@ -79,12 +80,12 @@ void read_copylib(Run& run) {
     }
   }
 
-  if (run.first_01_flag == flag_set) {
+  if (copylib.first_01_flag == flag_set) {
     const int count = count_occurrences(record.view(), " 01 ");
     if (count > 0 || record.view(1, 3) == "01 ") {
       fill(record.span(), low_value);
-      run.copylib_read = CopylibRead::dropped_line;
-      run.first_01_flag = flag_clear;
+      copylib.copylib_read = CopylibRead::dropped_line;
+      copylib.first_01_flag = flag_clear;
     }
   }
 }

@@ -13,7 +13,7 @@ namespace kestril {
 void open_copylib(Run& run);
 
 // Closes COPYLIB-FILE; the outcome is left in `file_status_code`.
-void close_copylib(Run& run);
+void close_copylib(CopylibReading& copylib);
 
 enum class LineRead { line, end_of_file, failure };
 
@@ -22,7 +22,7 @@ enum class LineRead { line, end_of_file, failure };
 // returns are no part of a line: they are dropped wherever they stand. Of the
 // remaining bytes the first `keep` go to `line`; the rest of the line is read
 // and discarded.
-LineRead take_line(Run& run, std::string& line, std::size_t keep);
+LineRead take_line(CopylibReading& copylib, std::string& line, std::size_t keep);
 
 // Reads the next copylib line into `copylib_record`:
 // - the line's bytes (carriage returns dropped) cut or filled out to 120;
@@ -33,13 +33,13 @@ LineRead take_line(Run& run, std::string& line, std::size_t keep);
 // At the end of the copylib, or when it cannot be read further, the record
 // becomes END-OF-COPYLIB (all 0xFF). `copylib_read` tells which of the three
 // was delivered, also for a copylib line that holds a marker's bytes.
-void read_copylib(Run& run);
+void read_copylib(CopylibReading& copylib);
 
-inline bool is_end_of_copylib(const Run& run) {
-  return run.copylib_read == CopylibRead::end_of_copylib;
+inline bool is_end_of_copylib(const CopylibReading& copylib) {
+  return copylib.copylib_read == CopylibRead::end_of_copylib;
 }
-inline bool is_dropped_line(const Run& run) {
-  return run.copylib_read == CopylibRead::dropped_line;
+inline bool is_dropped_line(const CopylibReading& copylib) {
+  return copylib.copylib_read == CopylibRead::dropped_line;
 }
 
 }  // namespace kestril

@@ -24,15 +24,15 @@ constexpr const char* dropped_marker = "<DROPPED-LINE>";
 // A record as the tests compare it: a marker's name, or the line without its
 // trailing spaces (a record is always 120 bytes, so nothing else is lost).
 std::string shown(const Run& run) {
-  if (is_end_of_copylib(run)) {
-    EXPECT_TRUE(is_all(run.copylib_record.view(), high_value));
+  if (is_end_of_copylib(run.copylib)) {
+    EXPECT_TRUE(is_all(run.copylib.copylib_record.view(), high_value));
     return end_marker;
   }
-  if (is_dropped_line(run)) {
-    EXPECT_TRUE(is_all(run.copylib_record.view(), low_value));
+  if (is_dropped_line(run.copylib)) {
+    EXPECT_TRUE(is_all(run.copylib.copylib_record.view(), low_value));
     return dropped_marker;
   }
-  return std::string(without_trailing_spaces(run.copylib_record.view()));
+  return std::string(without_trailing_spaces(run.copylib.copylib_record.view()));
 }
 
 // Reads until END-OF-COPYLIB (and at most 50 lines, so that a reader that
@@ -40,9 +40,9 @@ std::string shown(const Run& run) {
 std::vector<std::string> read_all(Run& run) {
   std::vector<std::string> records;
   for (int i = 0; i < 50; ++i) {
-    read_copylib(run);
+    read_copylib(run.copylib);
     records.push_back(shown(run));
-    if (is_end_of_copylib(run)) break;
+    if (is_end_of_copylib(run.copylib)) break;
   }
   return records;
 }
@@ -52,9 +52,9 @@ struct OpenCopylibText {
   explicit OpenCopylibText(const std::string& content, std::size_t block_size = 5) {
     platform.files["LIB"] = content;
     platform.input_block_size = block_size;
-    run.copylib_path = Field80("LIB");
+    run.copylib.copylib_path = Field80("LIB");
     open_copylib(run);
-    EXPECT_EQ(run.file_status_code.view(), "00");
+    EXPECT_EQ(run.copylib.file_status_code.view(), "00");
   }
   FakePlatform platform;
   kestril::Run run{platform};
@@ -62,7 +62,7 @@ struct OpenCopylibText {
 
 std::vector<std::string> read_copylib_text(const std::string& content, bool first_01 = false) {
   OpenCopylibText copylib(content);
-  copylib.run.first_01_flag = first_01 ? flag_set : flag_clear;
+  copylib.run.copylib.first_01_flag = first_01 ? flag_set : flag_clear;
   return read_all(copylib.run);
 }
 
@@ -129,12 +129,12 @@ TEST(ReadCopylib, LineBytesFromARealFile) {
   for (const ReadCase& c : byte_cases()) {
     dir.write("lib", c.content);
     kestril::Run run(platform);
-    run.copylib_path = Field80((dir / "lib").string());
+    run.copylib.copylib_path = Field80((dir / "lib").string());
     open_copylib(run);
-    ASSERT_EQ(run.file_status_code.view(), "00") << c.name;
+    ASSERT_EQ(run.copylib.file_status_code.view(), "00") << c.name;
     EXPECT_EQ(read_all(run), c.records) << c.name;
-    close_copylib(run);
-    EXPECT_EQ(run.file_status_code.view(), "00") << c.name;
+    close_copylib(run.copylib);
+    EXPECT_EQ(run.copylib.file_status_code.view(), "00") << c.name;
   }
 }
 
@@ -177,14 +177,14 @@ TEST(ReadCopylib, NumberedLinesAreReducedToTheProgramText) {
 TEST(ReadCopylib, NumberedFlagSetOnlyByANumberedLine) {
   OpenCopylibText copylib("       01  A.\n000100 01  B.\n       05  C.\n");
   kestril::Run& run = copylib.run;
-  read_copylib(run);
-  EXPECT_EQ(run.numbered_flag, flag_clear);
-  read_copylib(run);
-  EXPECT_EQ(run.numbered_flag, flag_set);
-  read_copylib(run);
-  read_copylib(run);
-  EXPECT_TRUE(is_end_of_copylib(run));
-  EXPECT_EQ(run.numbered_flag, flag_set);  // end of copylib leaves it as it was
+  read_copylib(run.copylib);
+  EXPECT_EQ(run.copylib.numbered_flag, flag_clear);
+  read_copylib(run.copylib);
+  EXPECT_EQ(run.copylib.numbered_flag, flag_set);
+  read_copylib(run.copylib);
+  read_copylib(run.copylib);
+  EXPECT_TRUE(is_end_of_copylib(run.copylib));
+  EXPECT_EQ(run.copylib.numbered_flag, flag_set);  // end of copylib leaves it as it was
 }
 
 TEST(ReadCopylib, FirstZeroOneLineOfALayoutIsDropped) {
@@ -222,12 +222,12 @@ TEST(ReadCopylib, FirstZeroOneLineOfALayoutIsDropped) {
 TEST(ReadCopylib, FirstZeroOneFlagClearedOnlyByTheDrop) {
   OpenCopylibText copylib("       05  A.\n       01  B.\n");
   kestril::Run& run = copylib.run;
-  run.first_01_flag = flag_set;
-  read_copylib(run);
-  EXPECT_EQ(run.first_01_flag, flag_set);
-  read_copylib(run);
-  EXPECT_TRUE(is_dropped_line(run));
-  EXPECT_EQ(run.first_01_flag, flag_clear);
+  run.copylib.first_01_flag = flag_set;
+  read_copylib(run.copylib);
+  EXPECT_EQ(run.copylib.first_01_flag, flag_set);
+  read_copylib(run.copylib);
+  EXPECT_TRUE(is_dropped_line(run.copylib));
+  EXPECT_EQ(run.copylib.first_01_flag, flag_clear);
 }
 
 TEST(ReadCopylib, SelectAndFdCopylibsNeverYieldADroppedLine) {
@@ -258,16 +258,16 @@ TEST(ReadCopylib, ReadFailureEndsTheCopylib) {
     kestril::Run run(platform);
     auto file = std::make_unique<FailingInput>(good_lines);
     FailingInput& input = *file;
-    run.copylib_file = std::move(file);
-    run.first_01_flag = flag_set;
+    run.copylib.copylib_file = std::move(file);
+    run.copylib.first_01_flag = flag_set;
     const std::vector<std::string> records = read_all(run);
     std::vector<std::string> expected(static_cast<std::size_t>(good_lines),
                                       "       05  PART-READ.");
     expected.push_back(end_marker);
     EXPECT_EQ(records, expected) << good_lines;
     EXPECT_EQ(input.reads, good_lines + 1);
-    EXPECT_NE(run.file_status_code.view(), "00");
-    EXPECT_EQ(run.first_01_flag, flag_set);  // the failed read touched no flag
+    EXPECT_NE(run.copylib.file_status_code.view(), "00");
+    EXPECT_EQ(run.copylib.first_01_flag, flag_set);  // the failed read touched no flag
   }
 }
 
@@ -291,11 +291,11 @@ TEST(OpenCopylib, StatusOfTheOpenOnRealFiles) {
   SystemPlatform platform;
   for (const OpenCase& c : cases) {
     kestril::Run run(platform);
-    run.copylib_path = Field80((dir / c.path).string());
+    run.copylib.copylib_path = Field80((dir / c.path).string());
     open_copylib(run);
-    EXPECT_EQ(run.file_status_code.view(), c.status) << c.name;
-    EXPECT_EQ(run.copylib_file != nullptr, c.status == "00") << c.name;
-    close_copylib(run);
+    EXPECT_EQ(run.copylib.file_status_code.view(), c.status) << c.name;
+    EXPECT_EQ(run.copylib.copylib_file != nullptr, c.status == "00") << c.name;
+    close_copylib(run.copylib);
   }
 }
 
@@ -306,19 +306,19 @@ TEST(OpenCopylib, UnreadableFileIsStatus37) {
   ASSERT_EQ(::chmod((dir / "locked.cpy").c_str(), 0), 0);
   SystemPlatform platform;
   kestril::Run run(platform);
-  run.copylib_path = Field80((dir / "locked.cpy").string());
+  run.copylib.copylib_path = Field80((dir / "locked.cpy").string());
   open_copylib(run);
-  EXPECT_EQ(run.file_status_code.view(), "37");
-  EXPECT_EQ(run.copylib_file, nullptr);
+  EXPECT_EQ(run.copylib.file_status_code.view(), "37");
+  EXPECT_EQ(run.copylib.copylib_file, nullptr);
 }
 
 TEST(OpenCopylib, OpensUnderThePathWithoutTrailingSpaces) {
   FakePlatform platform;
   platform.files["sub dir/CUSTSEL"] = "";
   kestril::Run run(platform);
-  run.copylib_path = Field80("sub dir/CUSTSEL");
+  run.copylib.copylib_path = Field80("sub dir/CUSTSEL");
   open_copylib(run);
-  EXPECT_EQ(run.file_status_code.view(), "00");
+  EXPECT_EQ(run.copylib.file_status_code.view(), "00");
   EXPECT_EQ(platform.opened_for_input, std::vector<std::string>{"sub dir/CUSTSEL"});
 }
 

@@ -25,7 +25,8 @@ void take_copylib_directories(Run& run, std::string_view cobcpy);
 // last open tried.
 [[noreturn]] void copylib_not_found(Run& run, const Field80& name);
 
-// Resolves `arg_record_copylib` into the path it opens under, and closes it.
+// Finds the record layout copylib that `arg_record_copylib` names, keeps the
+// path it opens under in `record_layout_path`, and closes it.
 void locate_record_copylib(Run& run);
 
 // The same, leaving the copylib open at its first line for a reader that

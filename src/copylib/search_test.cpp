@@ -39,13 +39,13 @@ struct Search {
   Search(Platform& platform, const std::string& os, const std::string& cobcpy,
          const std::string& cob_copy_dir)
       : run(platform) {
-    run.os_name = Text<20>(os);
-    run.cobcpy_value = Field80(cobcpy);
-    run.cob_copy_dir_value = Field80(cob_copy_dir);
+    run.args.os_name = Text<20>(os);
+    run.args.cobcpy_value = Field80(cobcpy);
+    run.args.cob_copy_dir_value = Field80(cob_copy_dir);
   }
 
   void locate(const std::string& name) {
-    run.copylib_name = Field80(name);
+    run.copylib.copylib_name = Field80(name);
     try {
       locate_copylib(run);
     } catch (const RunStop& stop) {
@@ -80,9 +80,9 @@ TEST(LocateCopylib, LinuxWorkedExample) {
                    "/srv/copy/custsel.CBL", "/srv/copy/custsel.CPY", "/srv/copy/custsel.cob",
                    "/srv/copy/custsel.cbl", "/srv/copy/custsel.cpy"}));
   EXPECT_FALSE(search.stopped);
-  EXPECT_EQ(search.run.copylib_path.view(), padded("/srv/copy/custsel.cpy"));
-  EXPECT_NE(search.run.copylib_file, nullptr);
-  EXPECT_EQ(search.run.file_status_code.view(), "00");
+  EXPECT_EQ(search.run.copylib.copylib_path.view(), padded("/srv/copy/custsel.cpy"));
+  EXPECT_NE(search.run.copylib.copylib_file, nullptr);
+  EXPECT_EQ(search.run.copylib.file_status_code.view(), "00");
   EXPECT_TRUE(platform.output.empty());
 }
 
@@ -207,9 +207,9 @@ TEST(LocateCopylib, FirstPathThatOpensWins) {
     Search search(platform, c.os, c.cobcpy, c.cob_copy_dir);
     search.locate(c.copylib_name);
     EXPECT_FALSE(search.stopped) << c.name;
-    EXPECT_EQ(search.run.copylib_path.view(), padded(c.found)) << c.name;
+    EXPECT_EQ(search.run.copylib.copylib_path.view(), padded(c.found)) << c.name;
     EXPECT_EQ(platform.opened_for_input.size(), c.opens) << c.name;
-    EXPECT_NE(search.run.copylib_file, nullptr) << c.name;
+    EXPECT_NE(search.run.copylib.copylib_file, nullptr) << c.name;
   }
 }
 
@@ -273,9 +273,9 @@ TEST(LocateCopylib, ClearsTheNumberedFlag) {
   FakePlatform platform;
   platform.files["CUSTSEL"] = "";
   Search search(platform, "LINUX", "", "");
-  search.run.numbered_flag = flag_set;
+  search.run.copylib.numbered_flag = flag_set;
   search.locate("CUSTSEL");
-  EXPECT_EQ(search.run.numbered_flag, flag_clear);
+  EXPECT_EQ(search.run.copylib.numbered_flag, flag_clear);
 }
 
 TEST(LocateCopylib, BlankNameDoesNotFindTheRootDirectory) {
@@ -299,36 +299,38 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   FakePlatform platform;
   platform.real_files = true;  // the root directory and a temporary directory, as they are
   kestril::Run run(platform);
-  run.os_name = Text<20>("LINUX");
-  run.copylib_name = Field80(name);
+  run.args.os_name = Text<20>("LINUX");
+  run.copylib.copylib_name = Field80(name);
   locate_copylib(run);
-  EXPECT_EQ(run.copylib_path.view(), padded(name + ".cpy"));
+  EXPECT_EQ(run.copylib.copylib_path.view(), padded(name + ".cpy"));
   EXPECT_EQ(platform.opened_for_input.size(), 7u);
-  ASSERT_NE(run.copylib_file, nullptr);
-  read_copylib(run);
-  EXPECT_EQ(without_trailing_spaces(run.copylib_record.view()), "       01  CUST-REC.");
-  close_copylib(run);
+  ASSERT_NE(run.copylib.copylib_file, nullptr);
+  read_copylib(run.copylib);
+  EXPECT_EQ(without_trailing_spaces(run.copylib.copylib_record.view()), "       01  CUST-REC.");
+  close_copylib(run.copylib);
 }
 
-// Leaves the path in the argument and the file closed.
-TEST(LocateRecordCopylib, LeavesPathInArgumentAndFileClosed) {
+// Keeps the path found in its own field, the argument as given, and the
+// file closed.
+TEST(LocateRecordCopylib, KeepsPathFoundAndArgumentAndClosesFile) {
   FakePlatform platform;
   platform.files["/srv/copy/custrec.cpy"] = "       01  CUST-REC.\n";
   kestril::Run run(platform);
-  run.os_name = Text<20>("LINUX");
-  run.cobcpy_value = Field80("/srv/copy");
-  run.arg_record_copylib = Field80("custrec");
+  run.args.os_name = Text<20>("LINUX");
+  run.args.cobcpy_value = Field80("/srv/copy");
+  run.args.arg_record_copylib = Field80("custrec");
   locate_record_copylib(run);
-  EXPECT_EQ(run.arg_record_copylib.view(), padded("/srv/copy/custrec.cpy"));
-  EXPECT_EQ(run.copylib_file, nullptr);
+  EXPECT_EQ(run.copylib.record_layout_path.view(), padded("/srv/copy/custrec.cpy"));
+  EXPECT_EQ(run.args.arg_record_copylib.view(), padded("custrec"));
+  EXPECT_EQ(run.copylib.copylib_file, nullptr);
   EXPECT_EQ(platform.opened_for_input.size(), 14u);
 }
 
 TEST(LocateRecordCopylib, NotFoundEndsTheRun) {
   FakePlatform platform;
   kestril::Run run(platform);
-  run.os_name = Text<20>("LINUX");
-  run.arg_record_copylib = Field80("custrec");
+  run.args.os_name = Text<20>("LINUX");
+  run.args.arg_record_copylib = Field80("custrec");
   try {
     locate_record_copylib(run);
     FAIL() << "the search returned";

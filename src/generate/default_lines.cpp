@@ -15,7 +15,7 @@ void write_default_key_lines(Run& run) {
   const std::string indent(key_column - text_column, space);
   for (int key_index = 1; key_index <= select_max_lines; ++key_index) {
     const std::string_view clause =
-        without_trailing_spaces(table_line(std::as_const(run.key_table), key_index));
+        without_trailing_spaces(table_line(std::as_const(run.tables.key_table), key_index));
     std::vector<FitWord> words;
     for (const FitWord& word : words_between_spaces(clause)) {
       // A word longer than a line goes on from the start of the next.
@@ -39,7 +39,7 @@ void write_default_key_lines(Run& run) {
 
 void write_default_fd_lines(Run& run, std::string_view) {
   for (int fd_index = 1; fd_index <= fd_max_lines; ++fd_index) {
-    const std::string_view fd_line = table_line(std::as_const(run.fd_table), fd_index);
+    const std::string_view fd_line = table_line(std::as_const(run.tables.fd_table), fd_index);
     if (is_blank(fd_line)) continue;
     write_copied(run, fd_line);
   }

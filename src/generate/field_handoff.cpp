@@ -31,7 +31,7 @@ class DisplayFile {
 void hand_off_fields(Run& run, const std::string& command,
                      const std::optional<CompiledLayout>& layout,
                      std::optional<std::int64_t> held) {
-  const bool dump = run.mode == RunMode::dump;
+  const bool dump = run.args.mode == RunMode::dump;
   const std::string text_path = text_file_name(run);
   const std::string written = dump ? text_path : indexed_file_name(run);
   // Beside the file written, as the runtime names that file; the program is
@@ -50,7 +50,7 @@ void hand_off_fields(Run& run, const std::string& command,
   GuardedRecords records;
   records.followed_path = display_path;
   records.counting = DumpCounting::display_records;
-  records.record_length = static_cast<std::int64_t>(dumped_record_length(run.fields));
+  records.record_length = static_cast<std::int64_t>(dumped_record_length(run.data.fields));
   // Every record of the text file goes into the display file, and from it
   // into the indexed file: the conversion tells how many the LOAD writes.
   if (!dump) records.to_write = read_field_file(run, text_path, display_path);

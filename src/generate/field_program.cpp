@@ -213,7 +213,7 @@ int depth_of(const FieldList& fields, int index) {
 }
 
 void write_display_items(Run& run, const std::vector<int>& list) {
-  const FieldList& fields = run.fields;
+  const FieldList& fields = run.data.fields;
   for (int index : list) {
     const FieldItem& item = fields.items[index];
     char level[16];
@@ -281,7 +281,7 @@ std::vector<std::string> joined(std::vector<std::string> words,
 // The move of each elementary item between the record and the display
 // record, inside a PERFORM VARYING for each OCCURS around it.
 void write_moves(Run& run, bool to_display) {
-  const FieldList& fields = run.fields;
+  const FieldList& fields = run.data.fields;
   for (int index = 0; index < static_cast<int>(fields.items.size()); ++index) {
     const FieldItem& item = fields.items[index];
     if (item.group) continue;
@@ -323,7 +323,7 @@ void write_moves(Run& run, bool to_display) {
 }
 
 void write_from_display(Run& run) {
-  const FieldList& fields = run.fields;
+  const FieldList& fields = run.data.fields;
   // The record is cleared at its longest: each table that depends on a
   // count holds all its occurrences while the spaces are moved.
   for (const FieldItem& item : fields.items) {
@@ -348,7 +348,7 @@ void write_to_display(Run& run) {
 std::span<const TemplateLine> field_program_template() { return lines; }
 
 void write_field_lines(Run& run, std::string_view part) {
-  const bool dump = run.mode == RunMode::dump;
+  const bool dump = run.args.mode == RunMode::dump;
   if (part == "display organization") {
     // Fixed records both ways, whose bytes may hold line feeds: no setting
     // of the runtime for line sequential files (COB_LS_NULLS, COB_LS_FIXED
@@ -365,10 +365,10 @@ void write_field_lines(Run& run, std::string_view part) {
     write_blank(run);
     write_fixed(run, 8, "FD  SEQ-TAIL.");
     write_fixed(run, 8,
-                "01  SEQ-TAIL-RECORD PIC X(" + std::to_string(dumped_record_length(run.fields)) +
-                    ").");
+                "01  SEQ-TAIL-RECORD PIC X(" +
+                    std::to_string(dumped_record_length(run.data.fields)) + ").");
   } else if (part == "block write") {
-    write_fixed(run, 12, "IF KX-B = " + std::to_string(load_block_records(run.fields)));
+    write_fixed(run, 12, "IF KX-B = " + std::to_string(load_block_records(run.data.fields)));
     write_fixed(run, 16, "WRITE SEQ-RECORD");
     write_fixed(run, 16, "MOVE ZERO TO KX-B");
     write_fixed(run, 12, "END-IF.");
@@ -384,21 +384,21 @@ void write_field_lines(Run& run, std::string_view part) {
   } else if (part == "display record") {
     // Blocks of display records, so that the runtime reads and writes many
     // at a time; a LOAD's blocks are each ended by a line feed.
-    const int block = load_block_records(run.fields);
+    const int block = load_block_records(run.data.fields);
     write_fixed(run, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
-    write_display_items(run, run.fields.top);
+    write_display_items(run, run.data.fields.top);
     write_fixed(run, 12, "03 KX-END PIC X.");
     if (!dump) write_fixed(run, 12, "02 KX-BLOCK-END PIC X.");
   } else if (part == "fd lines") {
-    reading_steps(run.reading).write_fd_lines(run, "ISAM-FILE");
+    reading_steps(run.args.reading).write_fd_lines(run, "ISAM-FILE");
   } else if (part == "block records") {
-    write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.fields)));
+    write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.data.fields)));
   } else if (part == "subscripts") {
     write_fixed(run, 8, "01  KX-B   PIC 9(9) COMP-5.");
     write_fixed(run, 8, "01  KX-T   PIC 9(9) COMP-5.");
     int deepest = 0;
-    for (int index = 0; index < static_cast<int>(run.fields.items.size()); ++index) {
-      deepest = std::max(deepest, static_cast<int>(subscripts_of(run.fields, index).size()));
+    for (int index = 0; index < static_cast<int>(run.data.fields.items.size()); ++index) {
+      deepest = std::max(deepest, static_cast<int>(subscripts_of(run.data.fields, index).size()));
     }
     for (int table = 1; table <= deepest; ++table) {
       write_fixed(run, 8, "01  KX-I" + std::to_string(table) + "  PIC 9(9) COMP-5.");

@@ -18,8 +18,8 @@
 namespace kestril {
 
 // True when the run's format converts fields: csv or jsonl.
-inline bool uses_fields(const Run& run) {
-  return run.format == Format::csv || run.format == Format::jsonl;
+inline bool uses_fields(const RunArguments& args) {
+  return args.format == Format::csv || args.format == Format::jsonl;
 }
 
 // The environment variable that names the display file for the program.

@@ -9,8 +9,8 @@ constexpr int blank_record_skip_line = 78;
 
 }  // namespace
 
-std::optional<std::string_view> text_in_format(const Run& run, const TemplateLine& line) {
-  if (run.format != Format::fixed) return line.text;
+std::optional<std::string_view> text_in_format(const RunArguments& args, const TemplateLine& line) {
+  if (args.format != Format::fixed) return line.text;
   switch (line.row.line) {
     case seq_organization_line:
       return "ORGANIZATION IS SEQUENTIAL.";

@@ -16,6 +16,6 @@ namespace kestril {
 // ORGANIZATION IS SEQUENTIAL, and the LOAD's skip of a blank record (two
 // lines) is left out (empty), since in a file of fixed records a record of
 // spaces or of NUL bytes is a record like any other.
-std::optional<std::string_view> text_in_format(const Run& run, const TemplateLine& line);
+std::optional<std::string_view> text_in_format(const RunArguments& args, const TemplateLine& line);
 
 }  // namespace kestril

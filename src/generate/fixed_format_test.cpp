@@ -16,11 +16,11 @@ namespace {
 TEST(FixedFormat, ChangesTheTextFilesOrganisationAndDropsTheBlankRecordSkip) {
   testing::FakePlatform fake;
   kestril::Run run(fake);
-  run.format = Format::fixed;
+  run.args.format = Format::fixed;
   std::vector<std::string> changed;
   for (const TemplateLine& line : program_template()) {
     if (line.made != Made::fixed) continue;
-    const auto text = text_in_format(run, line);
+    const auto text = text_in_format(run.args, line);
     if (text && *text == line.text) continue;
     changed.push_back(std::string(line.text) + " -> " + (text ? std::string(*text) : "(left out)"));
   }
@@ -31,9 +31,9 @@ TEST(FixedFormat, ChangesTheTextFilesOrganisationAndDropsTheBlankRecordSkip) {
   };
   EXPECT_EQ(changed, expected);
 
-  run.format = Format::text;
+  run.args.format = Format::text;
   for (const TemplateLine& line : program_template()) {
-    EXPECT_EQ(text_in_format(run, line), line.text);
+    EXPECT_EQ(text_in_format(run.args, line), line.text);
   }
 }
 

@@ -30,13 +30,13 @@ void write_environment(Run& run, const std::string& name, const Field80& value) 
 }  // namespace
 
 void export_data_paths(Run& run) {
-  write_environment(run, "SEQ_PATH_NAME", run.arg_seq_path);
-  write_environment(run, "ISAM_PATH_NAME", run.arg_isam_path);
+  write_environment(run, "SEQ_PATH_NAME", run.args.arg_seq_path);
+  write_environment(run, "ISAM_PATH_NAME", run.args.arg_isam_path);
 }
 
 std::string build_command(Run& run) {
-  std::string command(run.free_format_flag == flag_set ? free_format_command
-                                                       : fixed_format_command);
+  std::string command(run.output.free_format_flag == flag_set ? free_format_command
+                                                              : fixed_format_command);
   // A case-sensitive system finds the compiler as cobc; a site's own COBC,
   // where there is one, still wins.
   if (is_linux(run) && !run.platform.is_on_path("COBC")) command.replace(0, 4, "cobc");
@@ -44,13 +44,13 @@ std::string build_command(Run& run) {
 }
 
 void hand_off(Run& run) {
-  if (!is_blank(run.arg_output_name.view())) {
-    display_line(run, {"Cobol load/dump program file created: ", run.arg_output_name.view()});
+  if (!is_blank(run.args.arg_output_name.view())) {
+    display_line(run, {"Cobol load/dump program file created: ", run.args.arg_output_name.view()});
     return;
   }
   const std::string command = build_command(run);
-  const bool dump = run.mode == RunMode::dump;
-  const bool check_mode = run.mode == RunMode::check;
+  const bool dump = run.args.mode == RunMode::dump;
+  const bool check_mode = run.args.mode == RunMode::check;
   // Waited for before the interrupts are held: an interrupt while another
   // run holds the indexed file ends this one at once, nothing changed. A
   // DUMP or CHECK shares it with other readers.
@@ -59,25 +59,25 @@ void hand_off(Run& run) {
   // The compiler's own lengths of the layout's records and keys, for the
   // checks of the indexed file before and after the command.
   const std::optional<CompiledLayout> layout =
-      compile_layout(run, compiler, run.free_format_flag == flag_set,
-                     std::string(without_trailing_spaces(run.cobol_file_name.view())));
+      compile_layout(run, compiler, run.output.free_format_flag == flag_set,
+                     std::string(without_trailing_spaces(run.output.cobol_file_name.view())));
   if (check_mode) {
     run_check_mode(run, layout);
     return;
   }
   std::optional<std::int64_t> held;
-  if (layout && run.mode != RunMode::load) {
+  if (layout && run.args.mode != RunMode::load) {
     held = refuse_damaged_indexed_file(run, *layout);
     if (dump) note_key_byte_order(run, *layout);
   }
-  if (uses_fields(run) && layout) refuse_first_record_shorter_than_file(run, *layout);
-  if (uses_fields(run)) return hand_off_fields(run, command, layout, held);
+  if (uses_fields(run.args) && layout) refuse_first_record_shorter_than_file(run, *layout);
+  if (uses_fields(run.args)) return hand_off_fields(run, command, layout, held);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
   run.platform.hold_interrupts();
   // What the text file cannot carry is refused before anything is changed.
   GuardedRecords records;
-  if (run.format == Format::fixed) {
+  if (run.args.format == Format::fixed) {
     const auto length = prepare_fixed_records(run, compiler);
     if (!length) {  // the compiler has said why the source does not compile
       run.platform.release_interrupts();

@@ -27,7 +27,10 @@ struct Generation : testing::PreparedRun {
             .isam_path = std::string(isam_path),
             .record = "LAYOUT",
             .output_name = std::string(output_name),
-            .files = {{"LAYOUT", "       01  REC.\n           05  REC-ID PIC X(6).\n"}}}) {}
+            .files = {{"LAYOUT", "       01  REC.\n           05  REC-ID PIC X(6).\n"}}}) {
+    // The search found the layout as named.
+    run.copylib.record_layout_path = Field80("LAYOUT");
+  }
 };
 
 const std::string fixed_cobc = "cobc -xj  KESTRILX.COB -T KESTRILX.LST";
@@ -104,8 +107,8 @@ TEST(HandOff, CommandByFormatAndPlatform) {
     if (c.cobc_on_path) platform.on_path.insert("COBC");
     platform.command_status = 3;
     kestril::Run run(platform);
-    move(c.os_name, run.os_name.span());
-    run.free_format_flag = c.free_format_flag;
+    move(c.os_name, run.args.os_name.span());
+    run.output.free_format_flag = c.free_format_flag;
     hand_off(run);
     EXPECT_EQ(platform.commands, std::vector<std::string>{c.command})
         << c.os_name << " COBC on PATH " << c.cobc_on_path << " flag '" << c.free_format_flag
@@ -120,8 +123,8 @@ TEST(HandOff, OutputNameGivenShowsItAtFullWidthAndRunsNothing) {
     FakePlatform platform;
     platform.command_status = 3;  // would become the return code if a command ran
     kestril::Run run(platform);
-    move("LINUX", run.os_name.span());
-    move(name, run.arg_output_name.span());
+    move("LINUX", run.args.os_name.span());
+    move(name, run.args.arg_output_name.span());
     hand_off(run);
     std::string shown(name);
     shown.resize(80, ' ');

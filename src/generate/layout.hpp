@@ -5,7 +5,7 @@
 
 namespace kestril {
 
-// Reads the record layout copylib at `arg_record_copylib` from its first line
+// Reads the record layout copylib at `record_layout_path` from its first line
 // and writes its lines, without its own first 01 line, into the generated
 // source, then one empty line. Sets `free_format_flag` when a line reaches
 // past column 72. Ends the run when the copylib no longer opens.

@@ -28,16 +28,16 @@ constexpr char select_copylib[] =
 std::string notes_of(Reading reading, Format format, const std::string& layout) {
   FakePlatform platform;
   Run run{platform};
-  run.reading = reading;
-  run.format = format;
-  move("LOAD", run.arg_run_mode.span());
-  move("in.txt", run.arg_seq_path.span());
-  move("out.dat", run.arg_isam_path.span());
-  move("CUSTSEL", run.arg_select_copylib.span());
-  move("NOFD", run.arg_fd_copylib.span());
-  move("CUSTREC", run.arg_record_copylib.span());
-  move("OUT.COB", run.arg_output_name.span());
-  move("LINUX", run.os_name.span());
+  run.args.reading = reading;
+  run.args.format = format;
+  move("LOAD", run.args.arg_run_mode.span());
+  move("in.txt", run.args.arg_seq_path.span());
+  move("out.dat", run.args.arg_isam_path.span());
+  move("CUSTSEL", run.args.arg_select_copylib.span());
+  move("NOFD", run.args.arg_fd_copylib.span());
+  move("CUSTREC", run.args.arg_record_copylib.span());
+  move("OUT.COB", run.args.arg_output_name.span());
+  move("LINUX", run.args.os_name.span());
   platform.files["CUSTSEL"] = select_copylib;
   platform.files["CUSTREC"] = layout;
   platform.files["CUSTNUM"] = "           05  CUST-N      PIC 9(4) COMP.\n";

@@ -51,13 +51,13 @@ class KeyLines {
   std::vector<std::vector<std::string>> phrases_;
 };
 
-bool names_users_record(const Run& run, const std::string& name) {
-  return (name == run.lenient.first_record_name && !run.lenient.first_record_elementary) ||
-         name == run.lenient.select_file_name;
+bool names_users_record(const LenientFindings& lenient, const std::string& name) {
+  return (name == lenient.first_record_name && !lenient.first_record_elementary) ||
+         name == lenient.select_file_name;
 }
 
-bool in_layout(const Run& run, const std::string& name) {
-  return run.lenient.layout_names.count(name) != 0;
+bool in_layout(const LenientFindings& lenient, const std::string& name) {
+  return lenient.layout_names.count(name) != 0;
 }
 
 // A key or split-key part written for the generated file: the qualifiers
@@ -79,14 +79,14 @@ void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
     lines.add(std::string(isam_record), name.name.line);
     return;
   }
-  if (!in_layout(run, name.name.text)) {
+  if (!in_layout(run.lenient, name.name.text)) {
     refuse(name.name, name.name.text + " is not a field of the record layout");
   }
   lines.add(name.name);
   for (std::size_t i = 0; i < name.qualifiers.size(); ++i) {
     const SourceWord& qualifier = name.qualifiers[i];
-    if (names_users_record(run, qualifier.text)) continue;
-    if (!in_layout(run, qualifier.text)) {
+    if (names_users_record(run.lenient, qualifier.text)) continue;
+    if (!in_layout(run.lenient, qualifier.text)) {
       refuse(qualifier, qualifier.text + " is neither the record nor a group of the record layout");
     }
     lines.add(name.connectors[i], qualifier.line);

@@ -180,9 +180,9 @@ void copy_layout(Run& run, bool write, std::string_view record) {
     const int position = std::max(1, line.column + run.lenient.layout_shift - 7);
     write_layout_text(run, line, static_cast<std::size_t>(position), text, write);
   }
-  close_copylib(run);
+  close_copylib(run.copylib);
   if (!write) return;
-  fill(run.cobol_record.span(), space);
+  fill(run.output.cobol_record.span(), space);
   write_cobol_record(run);
 }
 

@@ -8,7 +8,7 @@
 
 namespace kestril {
 
-// Reads the record layout copylib at `arg_record_copylib` as the compiler
+// Reads the record layout copylib at `record_layout_path` as the compiler
 // reads it and writes its program text into the generated source, then one
 // empty line: comment lines, sequence numbers and identification areas left
 // out; the first record's 01 entry left out, or, where that record is an

@@ -49,7 +49,7 @@ Copy copy_of(const std::string& layout, const std::string& record = "ISAM-RECORD
     check_record_layout_lenient(run);
     copy.checked = prepared.platform.written.empty();
     open_cobol_file(run);
-    fill(run.cobol_record.span(), space);  // as the template's lines leave it
+    fill(run.output.cobol_record.span(), space);  // as the template's lines leave it
     copy_record_layout_lenient(run, record);
     close_cobol_file(run);
   } catch (const RunStop& stop) {

@@ -16,24 +16,25 @@ namespace kestril {
 
 void generate_program(Run& run) {
   export_data_paths(run);
-  if (!is_blank(run.arg_output_name.view())) run.cobol_file_name = run.arg_output_name;
+  if (!is_blank(run.args.arg_output_name.view()))
+    run.output.cobol_file_name = run.args.arg_output_name;
   // Creating the source over the record layout copylib would empty the
   // layout before it is copied, over a data file or another copylib would
   // lose it: each is refused, as is a FIFO or device for the indexed file.
   check_run_files(run);
   lock_generated_source(run);
   open_cobol_file(run);
-  fill(run.cobol_record.span(), space);
+  fill(run.output.cobol_record.span(), space);
 
-  const ReadingSteps& reading = reading_steps(run.reading);
+  const ReadingSteps& reading = reading_steps(run.args.reading);
   // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
   bool seq_file_fd = true;
   bool seq_record_layout = true;
-  const auto rows = uses_fields(run) ? field_program_template() : program_template();
+  const auto rows = uses_fields(run.args) ? field_program_template() : program_template();
   for (const TemplateLine& line : rows) {
     switch (line.made) {
       case Made::fixed:
-        if (const auto text = text_in_format(run, line)) write_fixed(run, line.column, *text);
+        if (const auto text = text_in_format(run.args, line)) write_fixed(run, line.column, *text);
         break;
       case Made::blank:
         write_blank(run);
@@ -46,18 +47,18 @@ void generate_program(Run& run) {
         seq_file_fd = false;
         break;
       case Made::fd_end:
-        fill(run.cobol_record.span(), space);
+        fill(run.output.cobol_record.span(), space);
         write_fixed(run, line.column, line.text);
         break;
       case Made::record_layout:
         // The field formats' program holds the layout once, under
         // ISAM-RECORD; the text formats' under SEQ-RECORD, then ISAM-RECORD.
         reading.copy_layout(
-            run, seq_record_layout && !uses_fields(run) ? "SEQ-RECORD" : "ISAM-RECORD");
+            run, seq_record_layout && !uses_fields(run.args) ? "SEQ-RECORD" : "ISAM-RECORD");
         seq_record_layout = false;
         break;
       case Made::run_mode:
-        write_built(run, {{line.text}, {run.arg_run_mode.view()}, {"\"."}});
+        write_built(run, {{line.text}, {run.args.arg_run_mode.view()}, {"\"."}});
         break;
       case Made::fields:
         write_field_lines(run, line.text);

@@ -52,7 +52,10 @@ struct Generation : testing::PreparedRun {
       : PreparedRun(testing::Job{.mode = std::string(mode),
                                  .record = "LAYOUT",
                                  .output_name = "OUT.COB",
-                                 .files = {{"LAYOUT", std::move(layout)}}}) {}
+                                 .files = {{"LAYOUT", std::move(layout)}}}) {
+    // The search found the layout as named.
+    run.copylib.record_layout_path = Field80("LAYOUT");
+  }
 };
 
 TEST(GenerateProgram, BlankTablesAndEmptyLayoutGiveTheBareTemplate) {
@@ -96,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GenerateProgram, BlankKeyLinesAnywhereGiveNoLine) {
   Generation generation("DUMP");
-  move("RECORD KEY IS A OF ISAM-FILE", table_line(generation.run.key_table, 1));
-  move("WITH DUPLICATES.", table_line(generation.run.key_table, 3));
+  move("RECORD KEY IS A OF ISAM-FILE", table_line(generation.run.tables.key_table, 1));
+  move("WITH DUPLICATES.", table_line(generation.run.tables.key_table, 3));
   generate_program(generation.run);
   const auto lines = lines_of(generation.source());
   EXPECT_EQ(lines[17], "                  RECORD KEY IS A OF ISAM-FILE");
@@ -130,7 +133,7 @@ TEST(GenerateProgram, DefaultKeyLinesBreakAtASpaceAndKeepTheirColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clause);
     Generation generation("DUMP");
-    move(c.clause, table_line(generation.run.key_table, 1));
+    move(c.clause, table_line(generation.run.tables.key_table, 1));
     generate_program(generation.run);
     const auto lines = lines_of(generation.source());
     ASSERT_GT(lines.size(), 18 + c.lines.size());
@@ -147,7 +150,7 @@ TEST(GenerateProgram, FdTextPastColumn72StaysOnItsLineOnly) {
   fd_line.replace(4, 9, "BLOCK 0 C");
   fd_line.replace(70, 4, "WIDE");    // characters 71-74: columns 78-81
   fd_line.replace(115, 5, "LOST!");  // characters 116-120: beyond column 120
-  move(fd_line, table_line(generation.run.fd_table, 2));
+  move(fd_line, table_line(generation.run.tables.fd_table, 2));
   generate_program(generation.run);
   const auto lines = lines_of(generation.source());
   const std::string expected = std::string(11, ' ') + "BLOCK 0 C" + std::string(57, ' ') + "WIDE";
@@ -156,7 +159,7 @@ TEST(GenerateProgram, FdTextPastColumn72StaysOnItsLineOnly) {
   EXPECT_EQ(lines[27], expected);
   EXPECT_EQ(lines[28], "           .");
   // FD lines do not choose the free-format command.
-  EXPECT_EQ(generation.run.free_format_flag, ' ');
+  EXPECT_EQ(generation.run.output.free_format_flag, ' ');
 }
 
 TEST(CopyRecordLayout, LinePastColumn72SetsFreeFormat) {
@@ -173,7 +176,7 @@ TEST(CopyRecordLayout, LinePastColumn72SetsFreeFormat) {
   for (const Case& c : cases) {
     Generation generation("LOAD", "       01  REC.\n" + c.layout_line + "\n");
     generate_program(generation.run);
-    EXPECT_EQ(generation.run.free_format_flag, c.flag) << c.name;
+    EXPECT_EQ(generation.run.output.free_format_flag, c.flag) << c.name;
     EXPECT_EQ(generation.source().find("LOST"), std::string::npos) << c.name;
   }
 }
@@ -210,7 +213,7 @@ TEST(CopyRecordLayout, LayoutGoneSinceItWasLocatedStopsTheRun) {
 
 TEST(GenerateProgram, RefusesToWriteOverTheRecordLayoutCopylib) {
   Generation generation("LOAD", "       01  REC PIC X.\n");
-  move("LAYOUT", generation.run.arg_output_name.span());
+  move("LAYOUT", generation.run.args.arg_output_name.span());
   EXPECT_THROW(generate_program(generation.run), RunStop);
   EXPECT_EQ(generation.platform.output,
             " \nError: output file is the record layout copylib! LAYOUT" + std::string(74, ' ') +

@@ -10,9 +10,9 @@ namespace {
 // The indexed file's files beside the primary: one per alternate key the
 // compiler gives the program's file, or, where the program did not
 // compile, per alternate key of the SELECT as it was read.
-int alternate_keys(const Run& run, const std::optional<CompiledLayout>& layout) {
+int alternate_keys(const StatementTables& tables, const std::optional<CompiledLayout>& layout) {
   if (layout && !layout->keys.empty()) return static_cast<int>(layout->keys.size()) - 1;
-  return run.alternate_keys;
+  return tables.alternate_keys;
 }
 
 std::vector<std::string> paths_of(const KeptFiles& kept) {
@@ -34,8 +34,8 @@ GuardedExit guarded_exit(const GuardedEnd& end) {
 CommandGuards::CommandGuards(Run& run, const std::optional<CompiledLayout>& layout,
                              std::optional<std::int64_t> held, GuardedRecords records)
     : run_(run),
-      dump_(run.mode == RunMode::dump),
-      kept_(dump_ ? KeptFiles{} : keep_indexed_file(run, alternate_keys(run, layout))),
+      dump_(run.args.mode == RunMode::dump),
+      kept_(dump_ ? KeptFiles{} : keep_indexed_file(run, alternate_keys(run.tables, layout))),
       load_check_(dump_ ? LoadCheck{}
                         : begin_load_check(run, layout, paths_of(kept_), held, records.to_write)),
       dump_check_(dump_ ? begin_dump_check(run, records.counting, records.record_length,

@@ -147,7 +147,7 @@ TEST(DumpCheck, FixedRecordsAreCountedInBytes) {
   };
   for (const Case& c : cases) {
     Dump dump;
-    dump.run.format = Format::fixed;
+    dump.run.args.format = Format::fixed;
     dump.fake.files_made_by_command["/private/KESTRILX.c"] =
         "  h_SEQ_FILE->record_min = 10;\n  h_SEQ_FILE->record_max = 10;\n";
     dump.fake.indexed_records["cust.dat"] = 32;

@@ -93,10 +93,10 @@ std::unique_ptr<InputFile> open(Run& run, const std::string& path, bool before_c
 class FieldWriter {
  public:
   FieldWriter(Run& run, const std::string& text_path)
-      : run_(run), plan_(run.fields), text_path_(text_path) {}
+      : run_(run), plan_(run.data.fields), text_path_(text_path) {}
 
   void header(OutputFile& out) {
-    if (run_.format != Format::csv) return;
+    if (run_.args.format != Format::csv) return;
     std::string line;
     for (std::size_t c = 0; c < plan_.fields.columns.size(); ++c) {
       if (c > 0) line.push_back(',');
@@ -120,7 +120,7 @@ class FieldWriter {
       plan_.counts[c] = count;
     }
     line_.clear();
-    if (run_.format == Format::csv) {
+    if (run_.args.format == Format::csv) {
       for (std::size_t c = 0; c < plan_.fields.columns.size(); ++c) {
         if (c > 0) line_.push_back(',');
         if (!plan_.held(c)) continue;
@@ -281,7 +281,7 @@ std::int64_t write_field_file(Run& run, const std::string& display_path,
   std::unique_ptr<OutputFile> out = create(run, draft.path());
   FieldWriter writer(run, text_path);
   writer.header(*out);
-  const std::size_t length = dumped_record_length(run.fields);
+  const std::size_t length = dumped_record_length(run.data.fields);
   std::string record;
   std::int64_t count = 0;
   const std::string left = "; " + text_path + " is left as it was";
@@ -317,7 +317,7 @@ namespace {
 class FieldReader {
  public:
   FieldReader(Run& run, const std::string& text_path)
-      : run_(run), plan_(run.fields), text_path_(text_path) {}
+      : run_(run), plan_(run.data.fields), text_path_(text_path) {}
 
   // The CSV header: the column of each of its fields.
   void header(const std::vector<std::string>& names) {
@@ -555,7 +555,7 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
   std::unique_ptr<OutputFile> out;
   std::string display;
   std::int64_t count = 0;
-  const int block_records = load_block_records(run.fields);
+  const int block_records = load_block_records(run.data.fields);
   std::string block;
   int in_block = 0;
   const auto write_block = [&] {
@@ -577,7 +577,7 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
   const auto read_failed = [&] {
     report_stop(run, "cannot read " + text_path + "; nothing was loaded", field_file_status);
   };
-  if (run.format == Format::csv) {
+  if (run.args.format == Format::csv) {
     CsvReader csv(text);
     std::vector<std::string> values;
     long line = 0;
@@ -616,7 +616,7 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
   }
   if (in_block > 0) {
     // The last block is filled out with records marked as none.
-    const std::size_t each = static_cast<std::size_t>(run.fields.display_length) + 1;
+    const std::size_t each = static_cast<std::size_t>(run.data.fields.display_length) + 1;
     block.append(each * static_cast<std::size_t>(block_records - in_block), ' ');
     write_block();
   }

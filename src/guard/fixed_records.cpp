@@ -56,7 +56,8 @@ std::optional<RecordLengths> measure(Run& run, const std::string& compiler) {
                      std::string(std::strerror(error))});
   }
   const std::string c_path = *directory + "/KESTRILX.c";
-  const std::string command = compiler + (run.free_format_flag == flag_set ? " -C -F" : " -C") +
+  const std::string command = compiler +
+                              (run.output.free_format_flag == flag_set ? " -C -F" : " -C") +
                               " -o " + shell_quoted(c_path) + " KESTRILX.COB >/dev/null";
   run.platform.flush_output();
   const CommandEnd end = run.platform.run_command(command, {});
@@ -96,13 +97,13 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
   }
   const std::int64_t length = lengths->longest;
   const std::string text_path = text_file_name(run);
-  if (run.mode == RunMode::dump || text_path.empty()) return length;
+  if (run.args.mode == RunMode::dump || text_path.empty()) return length;
   refuse_piped_text_file(run, text_path);
   const auto size = run.platform.file_size(text_path);
   if (!size) return length;  // missing, or no regular file: the runtime says so
   const auto bytes = static_cast<std::int64_t>(*size);
   if (bytes % length == 0) return length;
-  const std::string mode(run_mode_word(run.mode));
+  const std::string mode(run_mode_word(run.args.mode));
   report_stop(run,
               mode + " not run: " + text_path + " holds " + std::to_string(bytes) +
                   " bytes, which is no whole number of records of " + std::to_string(length) +

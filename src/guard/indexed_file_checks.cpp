@@ -167,7 +167,7 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(Run& run, const Compiled
   IndexedFileFacts facts;
   const std::vector<FileFinding> findings =
       check_indexed_file(run, path, layout, false, false, facts);
-  const std::string mode(run_mode_word(run.mode));
+  const std::string mode(run_mode_word(run.args.mode));
   for (const FileFinding& finding : findings) {
     if (finding.holds) continue;
     report_stop(run, mode + " refused: " + finding.line + "; nothing was run",

@@ -98,7 +98,7 @@ std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys) {
 KeptFiles keep_indexed_file(Run& run, int alternate_keys) {
   KeptFiles kept;
   if (indexed_file_name(run).empty()) return kept;
-  kept.mode = std::string(run_mode_word(run.mode));
+  kept.mode = std::string(run_mode_word(run.args.mode));
   // A name that is a symbolic link is kept and put back as the file the
   // runtime opens through it, beside that file; the link stays as it is.
   for (const std::string& name : indexed_file_paths(run, alternate_keys)) {
@@ -117,7 +117,7 @@ KeptFiles keep_indexed_file(Run& run, int alternate_keys) {
     if (run.platform.file_exists(kept_path(file))) left.push_back(&file);
   }
   if (!left.empty()) report_stop(run, left_over_message(left), kept_files_status);
-  const bool load = run.mode == RunMode::load;
+  const bool load = run.args.mode == RunMode::load;
   for (std::size_t done = 0; done < kept.files.size(); ++done) {
     KeptFile& file = kept.files[done];
     if (!file.existed) continue;

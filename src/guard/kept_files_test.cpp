@@ -24,7 +24,7 @@ struct Keeping : testing::PreparedRun {
 
   explicit Keeping(std::string_view mode)
       : PreparedRun(testing::Job{.mode = std::string(mode), .isam_path = "cust.dat"}) {
-    run.alternate_keys = 2;
+    run.tables.alternate_keys = 2;
     fake.files["cust.dat"] = "primary";
     fake.files["cust.dat.1"] = "by name";
     fake.indexed_records["cust.dat"] = 1;
@@ -57,7 +57,7 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
   };
   for (const Case& c : cases) {
     Keeping keeping(c.mode);
-    const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.alternate_keys);
+    const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
     const std::vector<std::string> moved = {"rename cust.dat cust.dat.kestril-kept",
                                             "rename cust.dat.1 cust.dat.1.kestril-kept"};
     // A copy is whole before it has the kept name.
@@ -87,7 +87,7 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
 TEST(KeptFiles, LoadCopiesAFileThatIsNotAnIndexedFile) {
   Keeping keeping("LOAD");
   keeping.fake.indexed_records.erase("cust.dat");
-  keep_indexed_file(keeping.run, keeping.run.alternate_keys);
+  keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
   EXPECT_EQ(keeping.fake.events,
             (std::vector<std::string>{"copy cust.dat cust.dat.kestril-partial",
                                       "rename cust.dat.kestril-partial cust.dat.kestril-kept",
@@ -100,7 +100,7 @@ TEST(KeptFiles, FileThatCannotBeKeptStopsTheRunWithNothingChanged) {
   Keeping keeping("APPEND");
   keeping.fake.file_errors["cust.dat.1"] = ENOSPC;
   try {
-    keep_indexed_file(keeping.run, keeping.run.alternate_keys);
+    keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
     FAIL() << "the run went on";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_status, kept_files_status);
@@ -119,7 +119,7 @@ TEST(KeptFiles, FileThatCannotBeKeptStopsTheRunWithNothingChanged) {
 // A kept file that cannot be put back stays, and the message names it.
 TEST(KeptFiles, FileThatCannotBePutBackIsNamedWithItsKeptCopy) {
   Keeping keeping("LOAD");
-  const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.alternate_keys);
+  const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
   keeping.fake.file_errors["cust.dat.kestril-kept"] = EIO;
   try {
     settle_indexed_file(keeping.run, kept, {.exit_status = 1});
@@ -169,13 +169,13 @@ TEST(KeptFiles, LeftOversAreOfferedOnlyWhenWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Keeping keeping("APPEND");
-    move("RECORD KEY IS CUST-ID OF ISAM-FILE.", table_line(keeping.run.key_table, 2));
-    fill(table_line(keeping.run.key_table, 3), space);
-    fill(table_line(keeping.run.key_table, 4), space);
+    move("RECORD KEY IS CUST-ID OF ISAM-FILE.", table_line(keeping.run.tables.key_table, 2));
+    fill(table_line(keeping.run.tables.key_table, 3), space);
+    fill(table_line(keeping.run.tables.key_table, 4), space);
     for (const std::string& name : c.left) keeping.fake.files[name] = "left";
     int status = 0;
     try {
-      keep_indexed_file(keeping.run, keeping.run.alternate_keys);
+      keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
     } catch (const RunStop& stop) {
       status = stop.exit_status;
     }
@@ -214,7 +214,7 @@ TEST(KeptFiles, FullDiskIsNamedAndPutBack) {
   };
   for (const Case& c : cases) {
     Keeping keeping("LOAD");
-    const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.alternate_keys);
+    const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
     keeping.fake.files["cust.dat"] = "half";
     int status = 0;
     try {

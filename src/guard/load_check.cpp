@@ -33,7 +33,7 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
                            std::optional<std::int64_t> to_write) {
   LoadCheck check;
   if (paths.empty()) return check;
-  check.mode = std::string(run_mode_word(run.mode));
+  check.mode = std::string(run_mode_word(run.args.mode));
   check.text_path = text_file_name(run);
   // Without the compiler's layout (a source that does not compile) the files
   // kept are synced, and nothing more is known to check.
@@ -46,7 +46,7 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
     check.paths.push_back(key < paths.size() ? paths[key]
                                              : paths.front() + "." + std::to_string(key));
   }
-  if (run.mode == RunMode::append) {
+  if (run.args.mode == RunMode::append) {
     if (!held_before) held_before = run.platform.count_indexed_records(check.paths.front());
     // A file that cannot be counted is for the runtime to refuse.
     if (!held_before) return check;

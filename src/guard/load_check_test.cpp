@@ -137,10 +137,10 @@ TEST_P(Checking, HeldAgainstTheRecordsBeforeAndTheTextFile) {
   const Case& c = GetParam();
   CheckedFiles files;
   kestril::Run run(files);
-  move(c.mode, run.arg_run_mode.span());
-  run.mode = *run_mode_named(c.mode);
-  move("data/cust.dat", run.arg_isam_path.span());
-  move("in.txt", run.arg_seq_path.span());
+  move(c.mode, run.args.arg_run_mode.span());
+  run.args.mode = *run_mode_named(c.mode);
+  move("data/cust.dat", run.args.arg_isam_path.span());
+  move("in.txt", run.args.arg_seq_path.span());
   if (!c.text_is_a_pipe) files.text_files["in.txt"] = "AAAAAA\n\nBBBBBB\nCCCCCC\n";
   LoadCheck check = begin_load_check(run, layout(c.suppressed),
                                      {"data/cust.dat", "data/cust.dat.1"}, c.held_before);
@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(LoadCheck, Checking, ::testing::ValuesIn(cases),
 TEST(LoadCheck, FailedCommandIsNotChecked) {
   CheckedFiles files;
   kestril::Run run(files);
-  move("LOAD", run.arg_run_mode.span());
-  run.mode = RunMode::load;
-  move("cust.dat", run.arg_isam_path.span());
+  move("LOAD", run.args.arg_run_mode.span());
+  run.args.mode = RunMode::load;
+  move("cust.dat", run.args.arg_isam_path.span());
   LoadCheck check = begin_load_check(run, layout(), {"cust.dat", "cust.dat.1"}, std::nullopt);
   EXPECT_TRUE(finish_load_check(run, check, CommandEnd{.exit_status = 1}));
   EXPECT_TRUE(files.synced.empty());

@@ -67,7 +67,7 @@ ProgressLine::ProgressLine(Run& run, std::string text_path)
       looks_(run.platform),
       clock_(run.platform),
       active_(run.platform.error_is_terminal()),
-      dump_(run.mode == RunMode::dump),
+      dump_(run.args.mode == RunMode::dump),
       // The text file as the runtime opens it, its name mapped, unless the
       // caller names the file to follow.
       text_path_(!text_path.empty() ? std::move(text_path) : text_file_name(run)) {

@@ -44,9 +44,9 @@ struct Load {
   explicit Load(bool terminal) {
     platform.error_terminal = terminal;
     platform.file_sizes["cust.txt"] = 10'000'000;
-    move("LOAD", run.arg_run_mode.span());
-    run.mode = RunMode::load;
-    move("cust.txt", run.arg_seq_path.span());
+    move("LOAD", run.args.arg_run_mode.span());
+    run.args.mode = RunMode::load;
+    move("cust.txt", run.args.arg_seq_path.span());
   }
   // Looks at the command `times` times, `apart` apart on the platform's
   // clock, as the watcher does.
@@ -170,9 +170,9 @@ TEST(Progress, DumpCountsRecordsOutOfTheIndexedFilesCount) {
   FakePlatform platform;
   platform.error_terminal = true;
   kestril::Run run{platform};
-  move("DUMP", run.arg_run_mode.span());
-  run.mode = RunMode::dump;
-  move("dump.txt", run.arg_seq_path.span());
+  move("DUMP", run.args.arg_run_mode.span());
+  run.args.mode = RunMode::dump;
+  move("dump.txt", run.args.arg_seq_path.span());
   ProgressLine line(run);
   for (const std::int64_t written : {0, 10, 1000, 2000}) {
     platform.sleep_for(std::chrono::milliseconds(20));

@@ -61,18 +61,18 @@ std::string mapped_or_given(Run& run, const std::string& given, std::string& ref
 // The files of the run that no output may be.
 std::vector<RunFile> files_of_the_run(Run& run) {
   std::vector<RunFile> files;
-  const std::string text_given = field_text(run.arg_seq_path);
-  const std::string indexed_given = field_text(run.arg_isam_path);
+  const std::string text_given = field_text(run.args.arg_seq_path);
+  const std::string indexed_given = field_text(run.args.arg_isam_path);
   files.push_back({"the text file", text_given});
-  files.push_back({"the text file", run.text_file_path});
+  files.push_back({"the text file", run.data.text_file_path});
   files.push_back({"the indexed file", indexed_given});
   if (!indexed_given.empty()) {
-    for (const std::string& path : indexed_file_paths(run, run.alternate_keys)) {
+    for (const std::string& path : indexed_file_paths(run, run.tables.alternate_keys)) {
       files.push_back({"the indexed file", path});
     }
   }
-  files.push_back({"the record layout copylib", field_text(run.arg_record_copylib)});
-  for (const std::string& path : run.copylib_paths_found)
+  files.push_back({"the record layout copylib", field_text(run.copylib.record_layout_path)});
+  for (const std::string& path : run.copylib.copylib_paths_found)
     files.push_back({"a copylib of this run", path});
   return files;
 }
@@ -93,12 +93,12 @@ void refuse_output_into_a_stream(Run& run, const std::string& output) {
 }  // namespace
 
 void check_run_files(Run& run) {
-  const bool runs_command = is_blank(run.arg_output_name.view());
+  const bool runs_command = is_blank(run.args.arg_output_name.view());
   std::string text_refusal;
   std::string indexed_refusal;
-  run.text_file_path = mapped_or_given(run, field_text(run.arg_seq_path), text_refusal);
-  const std::string indexed_given = field_text(run.arg_isam_path);
-  run.indexed_file_path = mapped_or_given(run, indexed_given, indexed_refusal);
+  run.data.text_file_path = mapped_or_given(run, field_text(run.args.arg_seq_path), text_refusal);
+  const std::string indexed_given = field_text(run.args.arg_isam_path);
+  run.data.indexed_file_path = mapped_or_given(run, indexed_given, indexed_refusal);
 
   if (runs_command && !indexed_refusal.empty()) {
     error_stop(run, {"Error: cannot tell which file the runtime opens as the indexed file! " +
@@ -108,8 +108,8 @@ void check_run_files(Run& run) {
 
   // The generated source, and what the compiler writes beside it; a FIFO
   // or a socket would take the source away, or hold the run or the compiler.
-  const std::string source = field_text(run.cobol_file_name);
-  refuse_output_over(run, source, std::string(run.cobol_file_name.view()));
+  const std::string source = field_text(run.output.cobol_file_name);
+  refuse_output_over(run, source, std::string(run.output.cobol_file_name.view()));
   refuse_output_into_a_stream(run, source);
   if (runs_command) {
     for (const std::string_view written :
@@ -128,15 +128,15 @@ void check_run_files(Run& run) {
 
   // Each file of the indexed file, behind its links, is a regular file or
   // none: nothing else is opened, kept or put back.
-  for (const std::string& name : indexed_file_paths(run, run.alternate_keys)) {
+  for (const std::string& name : indexed_file_paths(run, run.tables.alternate_keys)) {
     const FileKind kind = run.platform.file_kind(name, true);
     if (kind == FileKind::none || kind == FileKind::regular) continue;
     error_stop(run,
                {"Error: indexed file is " + kind_name(kind) + ", not a regular file! " + name});
   }
-  if (run.indexed_file_path != indexed_given) {
+  if (run.data.indexed_file_path != indexed_given) {
     report(run, "the runtime opens the indexed file " + indexed_given + " as " +
-                    run.indexed_file_path + "; that file is the one used");
+                    run.data.indexed_file_path + "; that file is the one used");
   }
 }
 

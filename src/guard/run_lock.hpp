@@ -17,13 +17,13 @@ inline constexpr std::string_view waiting_message =
 inline constexpr std::string_view lock_suffix = ".kestril-lock";
 
 // Takes the lock on the file named by `cobol_file_name` into
-// `run.source_lock`. While another run holds it, says so once on standard
+// `run.output.source_lock`. While another run holds it, says so once on standard
 // error and waits. A file that cannot be opened is not locked: creating it
 // for output then reports why.
 void lock_generated_source(Run& run);
 
 // Takes the lock on the indexed file `indexed_file_path` into
-// `run.indexed_file_lock`: alone for a run that writes it (`exclusive`),
+// `run.data.indexed_file_lock`: alone for a run that writes it (`exclusive`),
 // shared with other readers otherwise. While another run holds it in the
 // way, says so once on standard error and waits. A writer that cannot take
 // it ends the run with the kept files' status, having changed nothing; a

@@ -150,7 +150,7 @@ void CarriageReturnScan::finish() {
 void refuse_piped_text_file(Run& run, const std::string& text_path) {
   const FileKind kind = run.platform.file_kind(text_path, true);
   if (kind != FileKind::fifo && kind != FileKind::socket) return;
-  const std::string mode(run_mode_word(run.mode));
+  const std::string mode(run_mode_word(run.args.mode));
   report_stop(run,
               mode + " not run: " + text_path + " is a " +
                   (kind == FileKind::fifo ? "pipe" : "socket") +
@@ -182,7 +182,7 @@ void refuse_lone_carriage_returns(Run& run) {
   file->close();
   scan.finish();
   if (!scan.found) return;
-  const std::string mode(run_mode_word(run.mode));
+  const std::string mode(run_mode_word(run.args.mode));
   if (scan.found->unescaped_nul) {
     report_stop(run,
                 mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +

@@ -28,8 +28,8 @@ bool is_run_mode(Text<8> mode) {
 }
 
 // What argument `position` (2 to 6) stands for in this run.
-std::string_view argument_meaning(const Run& run, std::size_t position) {
-  Text<8> mode = run.arg_run_mode;
+std::string_view argument_meaning(const RunArguments& args, std::size_t position) {
+  Text<8> mode = args.arg_run_mode;
   upper_case(mode.span());
   const bool dump = equals(mode.view(), "DUMP");
   switch (position) {
@@ -50,36 +50,36 @@ void hint_missing_arguments(Run& run) {
   const std::size_t given = run.arguments.size();
   if (given >= needed_arguments) return;
   // CHECK takes five arguments of its own; its usage line says which.
-  if (equals(run.arg_run_mode.view(), "CHECK")) return;
+  if (equals(run.args.arg_run_mode.view(), "CHECK")) return;
   const std::size_t first = given + 1;
   std::string text;
   if (first == needed_arguments) {
-    text = "argument 6, " + std::string(argument_meaning(run, 6)) + ", is missing";
+    text = "argument 6, " + std::string(argument_meaning(run.args, 6)) + ", is missing";
   } else {
     text = "arguments " + std::to_string(first) + " to 6 are missing: ";
     for (std::size_t position = first; position <= needed_arguments; ++position) {
       if (position > first) text += "; ";
-      text += std::to_string(position) + ", " + std::string(argument_meaning(run, position));
+      text += std::to_string(position) + ", " + std::string(argument_meaning(run.args, position));
     }
   }
   show_hint(run, text);
 }
 
 // "COBCPY=/srv/copy", as the search used it (up to its first space).
-std::string place_name(const Run& run, int place) {
+std::string place_name(const RunArguments& args, int place) {
   if (place == 0) return "as given";
   const std::string_view variable = place == 1 ? "COBCPY" : "COB_COPY_DIR";
-  const Field80& value = place == 1 ? run.cobcpy_value : run.cob_copy_dir_value;
+  const Field80& value = place == 1 ? args.cobcpy_value : args.cob_copy_dir_value;
   const std::string_view directory = value.view().substr(0, value.view().find(space));
   if (directory.empty()) return "under " + std::string(variable) + " (blank or not set)";
   return "under " + std::string(variable) + "=" + std::string(directory);
 }
 
 void hint_places_tried(Run& run) {
-  const std::string name(without_trailing_spaces(run.copylib_name.view()));
+  const std::string name(without_trailing_spaces(run.copylib.copylib_name.view()));
   for (int place = 0; place <= 2; ++place) {
     std::string paths;
-    for (const CopylibTrial& trial : run.copylib_trials) {
+    for (const CopylibTrial& trial : run.copylib.copylib_trials) {
       if (trial.place != place) continue;
       if (!paths.empty()) paths += ", ";
       paths += trial.path.empty() ? "''" : trial.path;
@@ -87,14 +87,14 @@ void hint_places_tried(Run& run) {
         paths += " (status " + std::string(trial.status.view()) + ")";
     }
     if (paths.empty()) continue;
-    show_hint(run, "copylib '" + name + "' tried " + place_name(run, place) + ": " + paths);
+    show_hint(run, "copylib '" + name + "' tried " + place_name(run.args, place) + ": " + paths);
   }
 }
 
 }  // namespace
 
 void hint_after_run(Run& run) {
-  if (!is_run_mode(run.arg_run_mode)) show_line(run, try_help_line);
+  if (!is_run_mode(run.args.arg_run_mode)) show_line(run, try_help_line);
 }
 
 void hint_copylib_not_found(Run& run) {

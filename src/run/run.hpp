@@ -1,5 +1,6 @@
 // The state of one run: every field the run works on exists once, here, with
-// its initial value. Each procedure takes the run by reference.
+// its initial value, in the part of the run it belongs to. A procedure that
+// reads several parts takes the run by reference; others take their part.
 #pragma once
 
 #include <cstdint>
@@ -145,28 +146,20 @@ struct LenientFindings {
 inline constexpr char flag_set = 'Y';
 inline constexpr char flag_clear = ' ';
 
-struct Run {
-  explicit Run(Platform& platform_in, std::vector<std::string> arguments_in = {})
-      : platform(platform_in), arguments(std::move(arguments_in)) {}
-
-  Platform& platform;
-  // The command-line arguments after the program's own name.
-  std::vector<std::string> arguments;
-  std::size_t next_argument = 0;
-
-  std::int32_t return_code = 0;
+// The arguments as the run reads them, after the DUMP exchange and the
+// environment look-up; read-only once the driver has set them.
+struct RunArguments {
   Reading reading = Reading::standard;
   Format format = Format::text;
   // Parsed once from arg_run_mode, which the template writes.
   RunMode mode = RunMode::load;
 
-  // The arguments, after the DUMP exchange and the environment look-up.
   Text<8> arg_run_mode;
   Field80 arg_seq_path;
   Field80 arg_isam_path;
   Field80 arg_select_copylib;
   Field80 arg_fd_copylib;
-  Field80 arg_record_copylib;  // the path it was found under, once located
+  Field80 arg_record_copylib;
   Field80 arg_output_name;
 
   Text<20> os_name;
@@ -174,9 +167,12 @@ struct Run {
   // The lenient reading's copylib directories: COBCPY as a list.
   std::vector<std::string> cobcpy_directories;
   Field80 cob_copy_dir_value;
+};
 
-  // The one input file that serves every copylib, and the block of its bytes
-  // that the reader is taking lines from.
+// The copylib being read: the one input file that serves every copylib, the
+// block of its bytes that the reader is taking lines from, and what the last
+// read and the last search found.
+struct CopylibReading {
   std::unique_ptr<InputFile> copylib_file;
   CopylibBlock copylib_block;
   Field80 copylib_name;
@@ -191,29 +187,38 @@ struct Run {
   std::vector<CopylibTrial> copylib_trials;
   // Set once the note on binary usages in the record layout has been shown.
   bool binary_usage_noted = false;
+  // The path the record layout copylib was found under, once located; the
+  // argument keeps the name as given.
+  Field80 record_layout_path;
+  // Every path a copylib of this run was found under, in the order found.
+  std::vector<std::string> copylib_paths_found;
+};
 
+// The key and FD tables that the default reading's analyses fill.
+struct StatementTables {
   LineTable key_table;
   // The SELECT's ALTERNATE RECORD KEY clauses, as its reading counted them:
   // the indexed file has one file more for each (NAME.1, NAME.2, ...).
   int alternate_keys = 0;
   LineTable fd_table;
-  LenientFindings lenient;
+};
 
-  // The generated source.
+// The generated source being written.
+struct GeneratedSource {
   std::unique_ptr<OutputFile> cobol_file;
   Field80 cobol_file_name{"KESTRILX.COB"};
   Text<120> cobol_record = Text<120>::filled(low_value);
   char free_format_flag = flag_clear;
   // The layout's notes for --lenient are given on its first copy only.
   bool layout_noted = false;
-  // The record layout's fields, for --format=csv and --format=jsonl.
-  FieldList fields;
-
   // Held from before the source is written until the run ends.
   std::unique_ptr<FileLock> source_lock;
+};
 
-  // Every path a copylib of this run was found under, in the order found.
-  std::vector<std::string> copylib_paths_found;
+// The data files as the runtime will open them, and the layout's fields.
+struct DataFiles {
+  // The record layout's fields, for --format=csv and --format=jsonl.
+  FieldList fields;
   // The data files' names as the runtime will open them, mapped as it maps
   // them (guard/run_files); empty when the run names none.
   std::string text_file_path;
@@ -222,8 +227,30 @@ struct Run {
   std::unique_ptr<FileLock> indexed_file_lock;
 };
 
+// The whole run: the platform, the command-line words, the return code, and
+// the parts above, so that a step can be given only the part it uses.
+struct Run {
+  explicit Run(Platform& platform_in, std::vector<std::string> arguments_in = {})
+      : platform(platform_in), arguments(std::move(arguments_in)) {}
+
+  Platform& platform;
+  // The command-line arguments after the program's own name.
+  std::vector<std::string> arguments;
+  std::size_t next_argument = 0;
+
+  std::int32_t return_code = 0;
+
+  RunArguments args;
+  CopylibReading copylib;
+  StatementTables tables;
+  LenientFindings lenient;
+  GeneratedSource output;
+  DataFiles data;
+};
+
 // True when `os_name` is exactly LINUX: then "\" becomes "/" in copylib
 // paths, the lower-case extensions are tried too, and the compiler is cobc.
-inline bool is_linux(const Run& run) { return equals(run.os_name.view(), "LINUX"); }
+inline bool is_linux(const RunArguments& args) { return equals(args.os_name.view(), "LINUX"); }
+inline bool is_linux(const Run& run) { return is_linux(run.args); }
 
 }  // namespace kestril

@@ -26,8 +26,8 @@ void file_error_handler(Run& run, int error) {
   const Text<2> status = file_status_for(error, OpenMode::output);
   report_stop(run,
               "file error on COBOL-FILE (" +
-                  std::string(without_trailing_spaces(run.cobol_file_name.view())) + "): status " +
-                  std::string(status.view()) + ", " + std::strerror(error),
+                  std::string(without_trailing_spaces(run.output.cobol_file_name.view())) +
+                  "): status " + std::string(status.view()) + ", " + std::strerror(error),
               file_error_status);
 }
 

@@ -41,7 +41,7 @@ struct PreparedRun {
 
   // The generated source as written so far.
   const std::string& source() {
-    return platform.written[std::string(without_trailing_spaces(run.arg_output_name.view()))];
+    return platform.written[std::string(without_trailing_spaces(run.args.arg_output_name.view()))];
   }
 
   FakePlatform platform;
@@ -132,19 +132,19 @@ inline PreparedRun::PreparedRun(const Job& job) {
   platform.files.insert(job.files.begin(), job.files.end());
   std::string mode = job.mode;
   for (char& c : mode) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  move(mode, run.arg_run_mode.span());
-  if (const auto named = run_mode_named(mode)) run.mode = *named;
-  move(job.seq_path, run.arg_seq_path.span());
-  move(job.isam_path, run.arg_isam_path.span());
-  move(job.select, run.arg_select_copylib.span());
-  move(job.fd, run.arg_fd_copylib.span());
-  move(job.record, run.arg_record_copylib.span());
-  move(job.output_name, run.arg_output_name.span());
-  move("LINUX", run.os_name.span());
-  if (job.has_option("--lenient")) run.reading = Reading::lenient;
-  if (job.has_option("--format=fixed")) run.format = Format::fixed;
-  if (job.has_option("--format=csv")) run.format = Format::csv;
-  if (job.has_option("--format=jsonl")) run.format = Format::jsonl;
+  move(mode, run.args.arg_run_mode.span());
+  if (const auto named = run_mode_named(mode)) run.args.mode = *named;
+  move(job.seq_path, run.args.arg_seq_path.span());
+  move(job.isam_path, run.args.arg_isam_path.span());
+  move(job.select, run.args.arg_select_copylib.span());
+  move(job.fd, run.args.arg_fd_copylib.span());
+  move(job.record, run.args.arg_record_copylib.span());
+  move(job.output_name, run.args.arg_output_name.span());
+  move("LINUX", run.args.os_name.span());
+  if (job.has_option("--lenient")) run.args.reading = Reading::lenient;
+  if (job.has_option("--format=fixed")) run.args.format = Format::fixed;
+  if (job.has_option("--format=csv")) run.args.format = Format::csv;
+  if (job.has_option("--format=jsonl")) run.args.format = Format::jsonl;
 }
 
 inline InMemoryRun::InMemoryRun(const Job& job)
