@@ -78,7 +78,7 @@ void hand_off(Run& run) {
   // What the text file cannot carry is refused before anything is changed.
   GuardedRecords records;
   if (run.args.format == Format::fixed) {
-    const auto length = prepare_fixed_records(run, compiler);
+    const auto length = prepare_fixed_records(run, compiler, layout);
     if (!length) {  // the compiler has said why the source does not compile
       run.platform.release_interrupts();
       return;

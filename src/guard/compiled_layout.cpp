@@ -132,13 +132,15 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
   const auto key_count = number_after(program, "cob_file_malloc (&h_ISAM_FILE, &k_ISAM_FILE, ");
   const auto record_min = number_after(program, "h_ISAM_FILE->record_min = ");
   const auto record_max = number_after(program, "h_ISAM_FILE->record_max = ");
+  const auto text_min = number_after(program, "h_SEQ_FILE->record_min = ");
   const auto text_max = number_after(program, "h_SEQ_FILE->record_max = ");
   if (!key_count || *key_count == 0 || *key_count > 256 || !record_min || !record_max ||
-      !text_max) {
+      !text_min || !text_max) {
     return std::nullopt;
   }
   layout.record_min = *record_min;
   layout.record_max = *record_max;
+  layout.text_record_min = *text_min;
   layout.text_record_max = *text_max;
   layout.keys.resize(*key_count);
   for (const auto& [id, field] : fields) {

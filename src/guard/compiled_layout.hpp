@@ -27,7 +27,8 @@ struct CompiledKey {
 struct CompiledLayout {
   std::size_t record_min = 0;  // the indexed file's shortest and longest record
   std::size_t record_max = 0;
-  std::size_t text_record_max = 0;  // the text file's record
+  std::size_t text_record_min = 0;  // the text file's shortest and longest record
+  std::size_t text_record_max = 0;
   std::size_t first_record = 0;     // ISAM-RECORD, the layout's first record; 0: not seen
   std::vector<CompiledKey> keys;    // the primary key first, then each alternate key
 };

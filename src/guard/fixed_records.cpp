@@ -85,8 +85,16 @@ std::optional<RecordLengths> seq_file_record_lengths(std::string_view c_source) 
   return RecordLengths{*shortest, *longest};
 }
 
-std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& compiler) {
-  const auto lengths = measure(run, compiler);
+std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& compiler,
+                                                  const std::optional<CompiledLayout>& layout) {
+  // The translation made for the checks has the lengths; only where it gave
+  // none (a source that does not compile) is the source translated again, so
+  // that the compiler's messages and status reach the user.
+  const auto lengths =
+      layout ? std::optional<RecordLengths>{RecordLengths{
+                   static_cast<std::int64_t>(layout->text_record_min),
+                   static_cast<std::int64_t>(layout->text_record_max)}}
+             : measure(run, compiler);
   if (!lengths) return std::nullopt;
   if (lengths->shortest != lengths->longest) {
     error_stop(run, {"Error: --format=fixed takes records of one length, and this record "

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "guard/compiled_layout.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -22,14 +23,16 @@ struct RecordLengths {
 };
 std::optional<RecordLengths> seq_file_record_lengths(std::string_view c_source);
 
-// For --format=fixed, before anything of the data files is touched:
-// translates KESTRILX.COB to C with `compiler` in a private directory and
-// takes the text file's record length from it. A layout whose records vary
+// For --format=fixed, before anything of the data files is touched: takes
+// the text file's record length from `layout`, the compiler's translation
+// made for the checks, or, where that gave none, translates KESTRILX.COB to
+// C with `compiler` in a private directory and takes it from there. A layout whose records vary
 // in length is refused (status 8); for a LOAD or APPEND a text file that is
 // no whole number of records is refused (`text_file_refused_status`), with
 // both numbers. Returns the record length, or empty when the translation
 // failed: its messages are then on standard error and `run.return_code`
 // holds its status. An interrupt meanwhile ends the run.
-std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& compiler);
+std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& compiler,
+                                                  const std::optional<CompiledLayout>& layout);
 
 }  // namespace kestril
