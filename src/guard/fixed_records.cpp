@@ -49,20 +49,19 @@ std::optional<std::string> read_whole(Run& run, const std::string& path) {
 // translation; empty, with the run's return code set, when the translation
 // fails.
 std::optional<RecordLengths> measure(Run& run, const std::string& compiler) {
-  int error = 0;
-  const auto directory = run.platform.make_private_directory(error);
-  if (!directory) {
+  const std::string directory = run.platform.make_temporary_directory();
+  if (directory.empty()) {
     error_stop(run, {"Error: no directory for the record length of --format=fixed: " +
-                     std::string(std::strerror(error))});
+                     std::string(std::strerror(errno))});
   }
-  const std::string c_path = *directory + "/KESTRILX.c";
+  const std::string c_path = directory + "/KESTRILX.c";
   const std::string command = compiler +
                               (run.output.free_format_flag == flag_set ? " -C -F" : " -C") +
                               " -o " + shell_quoted(c_path) + " KESTRILX.COB >/dev/null";
   run.platform.flush_output();
   const CommandEnd end = run.platform.run_command(command, {});
   const auto c_source = end.exit_status == 0 ? read_whole(run, c_path) : std::nullopt;
-  run.platform.remove_private_directory(*directory);
+  run.platform.remove_temporary_directory(directory);
   if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
   if (end.exit_status != 0) {
     run.return_code = end.exit_status;

@@ -180,14 +180,9 @@ class TemporaryDirectories {
  public:
   virtual ~TemporaryDirectories() = default;
   // A directory of this run's own under the system's temporary directory,
-  // for files one step of the run needs for a moment; empty, with `error`
-  // set, when none can be made.
-  virtual std::optional<std::string> make_private_directory(int& error) = 0;
-  // Removes such a directory with the files in it.
-  virtual void remove_private_directory(const std::string& path) = 0;
-  // The same with a short name (a generated source's name must fit an
-  // argument field): "" when none can be made. remove_temporary_directory()
-  // removes it and the files in it.
+  // for files one step of the run needs for a moment, with a short name (a
+  // generated source's name must fit an argument field): "" when none can
+  // be made. remove_temporary_directory() removes it and the files in it.
   virtual std::string make_temporary_directory() = 0;
   virtual void remove_temporary_directory(const std::string& path) = 0;
 };

@@ -518,18 +518,10 @@ std::optional<RecordsHolding> SystemPlatform::find_indexed_records_holding(const
   return find_berkeley_db_records_holding(path, bytes);
 }
 
-std::optional<std::string> SystemPlatform::make_private_directory(int& error) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kestril-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    error = errno;
-    return std::nullopt;
-  }
-  return pattern;
-}
+namespace {
 
-void SystemPlatform::remove_private_directory(const std::string& path) {
+// Removes the directory `path` with the files in it.
+void remove_directory_and_files(const std::string& path) {
   if (DIR* directory = ::opendir(path.c_str())) {
     while (const dirent* entry = ::readdir(directory)) {
       const std::string name = entry->d_name;
@@ -539,6 +531,8 @@ void SystemPlatform::remove_private_directory(const std::string& path) {
   }
   ::rmdir(path.c_str());
 }
+
+}  // namespace
 
 std::unique_ptr<FollowedFile> SystemPlatform::follow_file(const std::string& path) {
   return std::make_unique<SystemFollowedFile>(path);
@@ -623,7 +617,7 @@ std::string SystemPlatform::make_temporary_directory() {
 }
 
 void SystemPlatform::remove_temporary_directory(const std::string& path) {
-  if (!path.empty()) remove_private_directory(path);
+  if (!path.empty()) remove_directory_and_files(path);
 }
 
 int SystemPlatform::run_quietly(const std::string& command) {

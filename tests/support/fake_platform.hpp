@@ -65,11 +65,6 @@ class RefusingPlatform : public Platform {
   int sync_to_disk(const std::string&) override { return 0; }
   int sync_directory_of(const std::string&) override { return 0; }
   std::unique_ptr<FollowedFile> follow_file(const std::string&) override { return nullptr; }
-  std::optional<std::string> make_private_directory(int& error) override {
-    error = ENOSYS;
-    return std::nullopt;
-  }
-  void remove_private_directory(const std::string&) override {}
   std::string make_temporary_directory() override { return ""; }
   void remove_temporary_directory(const std::string&) override {}
 
@@ -274,13 +269,9 @@ class FakePlatform final : public RefusingPlatform {
     }
     return found->second;
   }
-  std::optional<std::string> make_private_directory(int&) override {
-    events.push_back("make private directory");
-    return "/private";
-  }
-  void remove_private_directory(const std::string& path) override {
-    events.push_back("remove private directory " + path);
-  }
+  // A directory of the run's own: its files are the ones a command makes.
+  std::string make_temporary_directory() override { return "/private"; }
+  void remove_temporary_directory(const std::string&) override {}
   // The progress line's view of a command: standard error a terminal or not,
   // file sizes, and what each look at the command finds, in turn (the last
   // one repeated).
