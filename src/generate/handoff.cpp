@@ -54,7 +54,7 @@ void hand_off(Run& run) {
   // Waited for before the interrupts are held: an interrupt while another
   // run holds the indexed file ends this one at once, nothing changed. A
   // DUMP or CHECK shares it with other readers.
-  lock_indexed_file(run, !dump && !check_mode);
+  lock_indexed_file(run, writes_indexed_file(run.args.mode));
   const std::string compiler = command.substr(0, command.find(' '));
   // The compiler's own lengths of the layout's records and keys, for the
   // checks of the indexed file before and after the command.
