@@ -3,8 +3,14 @@
 #include <cctype>
 
 #include "analysis/record_fields.hpp"
+#include "generate/check_mode.hpp"
+#include "generate/handoff.hpp"
 #include "generate/program.hpp"
 #include "generate/reading_steps.hpp"
+#include "guard/compiled_layout.hpp"
+#include "guard/data_paths.hpp"
+#include "guard/run_files.hpp"
+#include "guard/run_lock.hpp"
 #include "run/format.hpp"
 #include "run/hints.hpp"
 #include "run/stop.hpp"
@@ -99,13 +105,25 @@ struct TemporaryDirectory {
   ~TemporaryDirectory() { platform.remove_temporary_directory(path); }
 };
 
-void end_of_job(Run& run);
+void show_banner(Run& run) {
+  display_line(run, {framing_line});
+  display_line(run, {banner_line_1});
+  Text<65> banner_line_2;
+  move(std::string(9, space) + std::string(makers_notice), banner_line_2.span());
+  display_line(run, {banner_line_2.view()});
+  display_line(run, {framing_line});
+}
 
-// The run of a CHECK: the arguments, the copylibs, and the program generated
-// in a temporary directory of its own (nothing is written where the run
-// is), which the compiler translates for the layout's lengths; then the
-// checks.
-void check_indexed_file_main_line(Run& run) {
+// The run mode, parsed once, in any letter case; empty for a word that
+// names none. The argument is kept in upper case for the template.
+std::optional<RunMode> take_run_mode(Run& run) {
+  take_argument(run, run.args.arg_run_mode.span());
+  upper_case(run.args.arg_run_mode.span());
+  return run_mode_named(without_trailing_spaces(run.args.arg_run_mode.view()));
+}
+
+// The arguments of a CHECK: the indexed file and the copylibs.
+void take_check_arguments(Run& run) {
   const std::string_view given_isam = take_argument(run, run.args.arg_isam_path.span());
   const std::string_view given_select = take_argument(run, run.args.arg_select_copylib.span());
   const std::string_view given_fd = take_argument(run, run.args.arg_fd_copylib.span());
@@ -114,56 +132,16 @@ void check_indexed_file_main_line(Run& run) {
   resolve_from_environment(run, run.args.arg_select_copylib, given_select, 3);
   resolve_from_environment(run, run.args.arg_fd_copylib, given_fd, 4);
   resolve_from_environment(run, run.args.arg_record_copylib, given_record, 5);
-  upper_case(run.args.arg_run_mode.span());
-  run.args.mode = RunMode::check;
   if (is_blank(run.args.arg_isam_path.view())) {
     error_stop(run, {"Error: CHECK needs the indexed file: kestril CHECK INDEXED-FILE "
                      "SELECT-COPYLIB FD-COPYLIB RECORD-COPYLIB"});
   }
-  const TemporaryDirectory directory{run.platform, run.platform.make_temporary_directory()};
-  if (directory.path.empty()) {
-    error_stop(run, {"Error: CHECK cannot create a temporary directory (set TMPDIR to one "
-                     "that may be written)"});
-  }
-  move(directory.path + "/KESTRILX.COB", run.output.cobol_file_name.span());
-  initialize_copylibs(run);
-  generate_program(run);
-  end_of_job(run);
 }
 
-void end_of_job(Run& run) {
-  display_line(run, {framing_line});
-  display_line(run, {"KESTRIL - End of job"});
-  display_line(run, {framing_line});
-}
-
-}  // namespace
-
-void main_line(Run& run) {
-  display_line(run, {framing_line});
-  display_line(run, {banner_line_1});
-  Text<65> banner_line_2;
-  move(std::string(9, space) + std::string(makers_notice), banner_line_2.span());
-  display_line(run, {banner_line_2.view()});
-  display_line(run, {framing_line});
-
-  run.return_code = 0;
-
-  read_environment(run.platform, "OS", run.args.os_name.span());
-  if (is_blank(run.args.os_name.view())) move("LINUX", run.args.os_name.span());
-
-  take_options(run);
-  take_argument(run, run.args.arg_run_mode.span());
-  // The run mode, parsed once, in any letter case; empty for a word that
-  // names none. CHECK, the mode that reads the indexed file and changes
-  // nothing, takes its own arguments: the indexed file and the copylibs.
-  Text<8> mode_word = run.args.arg_run_mode;
-  upper_case(mode_word.span());
-  const std::optional<RunMode> mode = run_mode_named(without_trailing_spaces(mode_word.view()));
-  if (mode == RunMode::check) {
-    check_indexed_file_main_line(run);
-    return;
-  }
+// The arguments of a LOAD, DUMP or APPEND: the two data files, the
+// copylibs and the output name. `mode` is empty for a word that names no
+// mode: refused once every argument has been looked up.
+void take_data_arguments(Run& run, std::optional<RunMode> mode) {
   std::string_view given_seq = take_argument(run, run.args.arg_seq_path.span());
   std::string_view given_isam = take_argument(run, run.args.arg_isam_path.span());
   const std::string_view given_select = take_argument(run, run.args.arg_select_copylib.span());
@@ -187,25 +165,92 @@ void main_line(Run& run) {
   resolve_from_environment(run, run.args.arg_record_copylib, given_record, 6);
   resolve_from_environment(run, run.args.arg_output_name, given_output, 7);
 
-  upper_case(run.args.arg_run_mode.span());
   if (!mode) error_stop(run, {"Error: first parameter MUST be 'LOAD' 'DUMP' OR 'APPEND'"});
-  run.args.mode = *mode;
   // The field formats' program exchanges a display file that this run makes
   // or reads around it: written alone, it could not be run.
-  if ((run.args.format == Format::csv || run.args.format == Format::jsonl) &&
-      !is_blank(run.args.arg_output_name.view())) {
+  if (uses_fields(run.args) && !is_blank(run.args.arg_output_name.view())) {
     error_stop(run, {"Error: parameter 7 (write the program, run nothing) is not taken with " +
                      std::string(format_option) + std::string(format_word(run.args.format)) +
                      ": its program reads or writes a display file that only a run of "
                      "kestril makes and converts; leave parameter 7 out"});
   }
+}
 
-  initialize_copylibs(run);
-  generate_program(run);
-
+void end_of_job(Run& run) {
   display_line(run, {framing_line});
   display_line(run, {"KESTRIL - End of job"});
   display_line(run, {framing_line});
+}
+
+}  // namespace
+
+// A run, step by step: the arguments; the copylibs; the source written and
+// handed off (write_and_hand_off below); the end.
+void main_line(Run& run) {
+  show_banner(run);
+  run.return_code = 0;
+  read_environment(run.platform, "OS", run.args.os_name.span());
+  if (is_blank(run.args.os_name.view())) move("LINUX", run.args.os_name.span());
+
+  take_options(run);
+  const std::optional<RunMode> mode = take_run_mode(run);
+  // CHECK reads the indexed file and changes nothing: its source is
+  // written in a temporary directory of its own, not where the run is.
+  std::optional<TemporaryDirectory> check_directory;
+  if (mode == RunMode::check) {
+    take_check_arguments(run);
+    check_directory.emplace(run.platform, run.platform.make_temporary_directory());
+    if (check_directory->path.empty()) {
+      error_stop(run, {"Error: CHECK cannot create a temporary directory (set TMPDIR to one "
+                       "that may be written)"});
+    }
+    move(check_directory->path + "/KESTRILX.COB", run.output.cobol_file_name.span());
+  } else {
+    take_data_arguments(run, mode);
+  }
+  run.args.mode = *mode;
+
+  initialize_copylibs(run);
+  write_and_hand_off(run);
+  end_of_job(run);
+}
+
+void write_and_hand_off(Run& run) {
+  // The names: the data paths exported for the generated program, the
+  // source's name chosen, and every file of the run told apart, so that
+  // nothing is written over another (the source over the layout it copies,
+  // a data file, a copylib) or through a link, FIFO or device.
+  export_data_paths(run);
+  const bool runs_command = is_blank(run.args.arg_output_name.view());
+  if (!runs_command) run.output.cobol_file_name = run.args.arg_output_name;
+  check_run_files(run);
+
+  // The locks: the source, for one run at a time in its directory; the
+  // indexed file, for one writer at a time wherever the runs start (a DUMP
+  // or CHECK shares it with other readers). Waited for before the
+  // interrupts are held: an interrupt while another run holds one ends this
+  // run at once, nothing changed.
+  lock_generated_source(run);
+  if (runs_command) lock_indexed_file(run, writes_indexed_file(run.args.mode));
+
+  write_program(run);
+
+  if (!runs_command) {
+    display_line(run, {"Cobol load/dump program file created: ", run.args.arg_output_name.view()});
+    return;
+  }
+  // The compiler's own lengths of the layout's records and keys, for the
+  // checks of the indexed file before and after the command.
+  const std::string command = build_command(run);
+  const std::optional<CompiledLayout> layout =
+      compile_layout(run, command.substr(0, command.find(' ')),
+                     run.output.free_format_flag == flag_set,
+                     std::string(without_trailing_spaces(run.output.cobol_file_name.view())));
+  if (run.args.mode == RunMode::check) {
+    run_check_mode(run, layout);
+  } else {
+    run_command_in_guards(run, command, layout);
+  }
 }
 
 void initialize_copylibs(Run& run) {
@@ -216,7 +261,7 @@ void initialize_copylibs(Run& run) {
   reading.analyze_select(run);
   reading.analyze_fd(run);
   reading.locate_layout(run);
-  if (run.args.format == Format::csv || run.args.format == Format::jsonl) {
+  if (uses_fields(run.args)) {
     reading.check_layout_for_fields(run);
     analyze_record_fields(run);
   }
@@ -243,6 +288,7 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
     exit_status = run.return_code;
   } catch (const RunStop& stop) {
     exit_status = stop.exit_status;
+    run.return_code = exit_status;
   }
   // Stop run: files still open are closed; what was written stays written.
   if (run.copylib.copylib_file) run.copylib.copylib_file->close();

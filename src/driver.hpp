@@ -20,4 +20,10 @@ void main_line(Run& run);
 // locates the record layout copylib.
 void initialize_copylibs(Run& run);
 
+// The run once its copylibs are read: the names told apart, the locks
+// taken, the source written, then the name shown (with an output name) or
+// the compiler's lengths read and the command run inside its guards, or the
+// checks of a CHECK.
+void write_and_hand_off(Run& run);
+
 }  // namespace kestril

@@ -13,14 +13,10 @@
 #include <string_view>
 
 #include "generate/template.hpp"
+#include "run/format.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
-
-// True when the run's format converts fields: csv or jsonl.
-inline bool uses_fields(const RunArguments& args) {
-  return args.format == Format::csv || args.format == Format::jsonl;
-}
 
 // The environment variable that names the display file for the program.
 inline constexpr std::string_view display_path_variable = "DISPLAY_PATH_NAME";

@@ -7,7 +7,7 @@
 
 #include "analysis/record_fields.hpp"
 #include "copylib/search.hpp"
-#include "generate/program.hpp"
+#include "driver.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 #include "support/job.hpp"
@@ -41,7 +41,7 @@ std::string generated(std::string_view mode) {
   try {
     locate_record_copylib(run);
     analyze_record_fields(run);
-    generate_program(run);
+    write_and_hand_off(run);
   } catch (const RunStop& stop) {
     ADD_FAILURE() << "stopped with " << stop.exit_status << ": " << platform.output;
   }

@@ -1,6 +1,5 @@
 #include "generate/handoff.hpp"
 
-#include "generate/check_mode.hpp"
 #include "generate/field_handoff.hpp"
 #include "generate/field_program.hpp"
 #include "guard/command_guards.hpp"
@@ -9,7 +8,6 @@
 #include "guard/field_record_length.hpp"
 #include "guard/fixed_records.hpp"
 #include "guard/indexed_file_checks.hpp"
-#include "guard/run_lock.hpp"
 #include "guard/text_records.hpp"
 #include "run/stop.hpp"
 
@@ -43,28 +41,10 @@ std::string build_command(Run& run) {
   return command;
 }
 
-void hand_off(Run& run) {
-  if (!is_blank(run.args.arg_output_name.view())) {
-    display_line(run, {"Cobol load/dump program file created: ", run.args.arg_output_name.view()});
-    return;
-  }
-  const std::string command = build_command(run);
+void run_command_in_guards(Run& run, const std::string& command,
+                           const std::optional<CompiledLayout>& layout) {
   const bool dump = run.args.mode == RunMode::dump;
-  const bool check_mode = run.args.mode == RunMode::check;
-  // Waited for before the interrupts are held: an interrupt while another
-  // run holds the indexed file ends this one at once, nothing changed. A
-  // DUMP or CHECK shares it with other readers.
-  lock_indexed_file(run, writes_indexed_file(run.args.mode));
   const std::string compiler = command.substr(0, command.find(' '));
-  // The compiler's own lengths of the layout's records and keys, for the
-  // checks of the indexed file before and after the command.
-  const std::optional<CompiledLayout> layout =
-      compile_layout(run, compiler, run.output.free_format_flag == flag_set,
-                     std::string(without_trailing_spaces(run.output.cobol_file_name.view())));
-  if (check_mode) {
-    run_check_mode(run, layout);
-    return;
-  }
   std::optional<std::int64_t> held;
   if (layout && run.args.mode != RunMode::load) {
     held = refuse_damaged_indexed_file(run, *layout);

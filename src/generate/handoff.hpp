@@ -1,8 +1,10 @@
 // Handing the generated source to the compiler.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "guard/compiled_layout.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -16,12 +18,15 @@ void export_data_paths(Run& run);
 // The compile-and-run command for this run.
 std::string build_command(Run& run);
 
-// Without an output name, runs the compile-and-run command through the shell
-// and takes its exit status as the return code: a LOAD or APPEND with its
-// indexed file kept and put back when it fails, a DUMP checked against the
-// indexed file's count of records, an interrupt of this run passed on to the
-// command and ending the run with 128 + the signal number. With an output
-// name, shows the name of the file created and runs nothing.
-void hand_off(Run& run);
+// Runs the compile-and-run `command` through the shell inside its guards and
+// takes its exit status as the return code. First the indexed file is held
+// against `layout` (the compiler's lengths; empty when the source does not
+// compile) and what the text file cannot carry is refused; then the command
+// runs with the indexed file of a LOAD or APPEND kept and put back when it
+// fails, a DUMP checked against the indexed file's count of records, and an
+// interrupt of this run passed on to the command and ending the run with
+// 128 + the signal number.
+void run_command_in_guards(Run& run, const std::string& command,
+                           const std::optional<CompiledLayout>& layout);
 
 }  // namespace kestril

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/program.hpp"
+#include "driver.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 #include "support/job.hpp"
@@ -40,7 +40,7 @@ const std::string fixed_cobc = "cobc -xj  KESTRILX.COB -T KESTRILX.LST";
 // is opened, and the command after it is closed.
 TEST(HandOff, ExportsBeforeOpenCommandAfterClose) {
   Generation generation("cust.txt", "cust.dat");
-  generate_program(generation.run);
+  write_and_hand_off(generation.run);
   const std::vector<std::string> expected = {"set SEQ_PATH_NAME=cust.txt",
                                              "set ISAM_PATH_NAME=cust.dat",
                                              "lock KESTRILX.COB",
@@ -78,7 +78,7 @@ TEST(HandOff, ExportsTrimmedAndUnsetsForABlankPath) {
     Generation generation(c.seq_path, c.isam_path, "OUT.COB");
     generation.platform.environment["SEQ_PATH_NAME"] = "stale.txt";
     generation.platform.environment["ISAM_PATH_NAME"] = "stale.dat";
-    generate_program(generation.run);
+    write_and_hand_off(generation.run);
     EXPECT_EQ(generation.platform.events, c.events) << c.name;
     const auto& environment = generation.platform.environment;
     EXPECT_EQ(environment.count("SEQ_PATH_NAME"), *c.seq_path ? 1u : 0u) << c.name;
@@ -109,7 +109,7 @@ TEST(HandOff, CommandByFormatAndPlatform) {
     kestril::Run run(platform);
     move(c.os_name, run.args.os_name.span());
     run.output.free_format_flag = c.free_format_flag;
-    hand_off(run);
+    run_command_in_guards(run, build_command(run), std::nullopt);
     EXPECT_EQ(platform.commands, std::vector<std::string>{c.command})
         << c.os_name << " COBC on PATH " << c.cobc_on_path << " flag '" << c.free_format_flag
         << "'";
@@ -120,17 +120,15 @@ TEST(HandOff, CommandByFormatAndPlatform) {
 
 TEST(HandOff, OutputNameGivenShowsItAtFullWidthAndRunsNothing) {
   for (const char* name : {"OUT.COB", "KESTRILX.COB"}) {
-    FakePlatform platform;
-    platform.command_status = 3;  // would become the return code if a command ran
-    kestril::Run run(platform);
-    move("LINUX", run.args.os_name.span());
-    move(name, run.args.arg_output_name.span());
-    hand_off(run);
+    Generation generation("cust.txt", "cust.dat", name);
+    generation.platform.command_status = 3;  // would become the return code if a command ran
+    write_and_hand_off(generation.run);
     std::string shown(name);
     shown.resize(80, ' ');
-    EXPECT_EQ(platform.output, "Cobol load/dump program file created: " + shown + "\n") << name;
-    EXPECT_TRUE(platform.commands.empty()) << name;
-    EXPECT_EQ(run.return_code, 0) << name;
+    EXPECT_EQ(generation.platform.output, "Cobol load/dump program file created: " + shown + "\n")
+        << name;
+    EXPECT_TRUE(generation.platform.commands.empty()) << name;
+    EXPECT_EQ(generation.run.return_code, 0) << name;
   }
 }
 

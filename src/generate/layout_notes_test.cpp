@@ -9,7 +9,7 @@
 #include <string>
 
 #include "analysis/record_fields.hpp"
-#include "generate/program.hpp"
+#include "driver.hpp"
 #include "generate/reading_steps.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
@@ -51,7 +51,7 @@ std::string notes_of(Reading reading, Format format, const std::string& layout) 
       steps.check_layout_for_fields(run);
       analyze_record_fields(run);
     }
-    generate_program(run);
+    write_and_hand_off(run);
   } catch (const RunStop&) {
   }
   EXPECT_FALSE(platform.written["OUT.COB"].empty()) << platform.output;

@@ -4,25 +4,14 @@
 
 #include "generate/fixed_format.hpp"
 #include "generate/field_program.hpp"
-#include "generate/handoff.hpp"
 #include "generate/reading_steps.hpp"
 #include "generate/template.hpp"
 #include "generate/writer.hpp"
-#include "guard/run_files.hpp"
-#include "guard/run_lock.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
 
-void generate_program(Run& run) {
-  export_data_paths(run);
-  if (!is_blank(run.args.arg_output_name.view()))
-    run.output.cobol_file_name = run.args.arg_output_name;
-  // Creating the source over the record layout copylib would empty the
-  // layout before it is copied, over a data file or another copylib would
-  // lose it: each is refused, as is a FIFO or device for the indexed file.
-  check_run_files(run);
-  lock_generated_source(run);
+void write_program(Run& run) {
   open_cobol_file(run);
   fill(run.output.cobol_record.span(), space);
 
@@ -67,7 +56,6 @@ void generate_program(Run& run) {
   }
 
   close_cobol_file(run);
-  hand_off(run);
 }
 
 }  // namespace kestril

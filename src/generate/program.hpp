@@ -7,10 +7,9 @@
 
 namespace kestril {
 
-// Exports the data file paths, writes the generated source (KESTRILX.COB or
-// `arg_output_name`) from the template with the key lines, the FD lines, the
-// run mode and two copies of the record layout, closes it and hands it to the
-// compiler.
-void generate_program(Run& run);
+// Writes the generated source `cobol_file_name` from the template of the
+// run's format: the key lines, the FD lines, the run mode and the copies of
+// the record layout as the run's reading makes them; then closes it.
+void write_program(Run& run);
 
 }  // namespace kestril

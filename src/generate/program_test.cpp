@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
 #include "support/generation.hpp"
@@ -56,11 +57,22 @@ struct Generation : testing::PreparedRun {
     // The search found the layout as named.
     run.copylib.record_layout_path = Field80("LAYOUT");
   }
+
+  // Writes the source and hands it off; the exit status: the return code,
+  // or that of the stop that ended the run.
+  int generate() {
+    try {
+      write_and_hand_off(run);
+      return run.return_code;
+    } catch (const RunStop& stop) {
+      return stop.exit_status;
+    }
+  }
 };
 
 TEST(GenerateProgram, BlankTablesAndEmptyLayoutGiveTheBareTemplate) {
   Generation generation("LOAD");
-  generate_program(generation.run);
+  write_and_hand_off(generation.run);
   expect_same_source(generation.source(), testdata("bare.cob"));
   EXPECT_FALSE(generation.platform.written.count("KESTRILX.COB"));
 }
@@ -101,7 +113,7 @@ TEST(GenerateProgram, BlankKeyLinesAnywhereGiveNoLine) {
   Generation generation("DUMP");
   move("RECORD KEY IS A OF ISAM-FILE", table_line(generation.run.tables.key_table, 1));
   move("WITH DUPLICATES.", table_line(generation.run.tables.key_table, 3));
-  generate_program(generation.run);
+  write_and_hand_off(generation.run);
   const auto lines = lines_of(generation.source());
   EXPECT_EQ(lines[17], "                  RECORD KEY IS A OF ISAM-FILE");
   EXPECT_EQ(lines[18], "                  WITH DUPLICATES.");
@@ -134,7 +146,7 @@ TEST(GenerateProgram, DefaultKeyLinesBreakAtASpaceAndKeepTheirColumns) {
     SCOPED_TRACE(c.clause);
     Generation generation("DUMP");
     move(c.clause, table_line(generation.run.tables.key_table, 1));
-    generate_program(generation.run);
+    write_and_hand_off(generation.run);
     const auto lines = lines_of(generation.source());
     ASSERT_GT(lines.size(), 18 + c.lines.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.begin() + 17 +
@@ -151,7 +163,7 @@ TEST(GenerateProgram, FdTextPastColumn72StaysOnItsLineOnly) {
   fd_line.replace(70, 4, "WIDE");    // characters 71-74: columns 78-81
   fd_line.replace(115, 5, "LOST!");  // characters 116-120: beyond column 120
   move(fd_line, table_line(generation.run.tables.fd_table, 2));
-  generate_program(generation.run);
+  write_and_hand_off(generation.run);
   const auto lines = lines_of(generation.source());
   const std::string expected = std::string(11, ' ') + "BLOCK 0 C" + std::string(57, ' ') + "WIDE";
   EXPECT_EQ(lines[22], expected);
@@ -175,7 +187,7 @@ TEST(CopyRecordLayout, LinePastColumn72SetsFreeFormat) {
   };
   for (const Case& c : cases) {
     Generation generation("LOAD", "       01  REC.\n" + c.layout_line + "\n");
-    generate_program(generation.run);
+    write_and_hand_off(generation.run);
     EXPECT_EQ(generation.run.output.free_format_flag, c.flag) << c.name;
     EXPECT_EQ(generation.source().find("LOST"), std::string::npos) << c.name;
   }
@@ -187,7 +199,7 @@ TEST(CopyRecordLayout, BothCopiesDropOnlyTheFirst01Line) {
                         "       01  CUST-REC.\n"
                         "           05  CUST-ID PIC X(6).\n"
                         "       01  OTHER-REC PIC X(6).\n");
-  generate_program(generation.run);
+  write_and_hand_off(generation.run);
   const std::string copy =
       "             * layout\n"
       "                  05  CUST-ID PIC X(6).\n"
@@ -203,10 +215,9 @@ TEST(CopyRecordLayout, BothCopiesDropOnlyTheFirst01Line) {
 TEST(CopyRecordLayout, LayoutGoneSinceItWasLocatedStopsTheRun) {
   Generation generation("LOAD");
   generation.platform.files.erase("LAYOUT");
-  EXPECT_THROW(generate_program(generation.run), RunStop);
+  EXPECT_EQ(generation.generate(), 8);
   EXPECT_EQ(generation.platform.output, " \nError: copylib file not found! LAYOUT" +
                                             std::string(74, ' ') + "\nFILE-STATUS-CODE=35\n \n");
-  EXPECT_EQ(generation.run.return_code, 8);
   const std::string source = generation.source();
   EXPECT_TRUE(source.ends_with("       01  SEQ-RECORD.\n")) << source;
 }
@@ -214,11 +225,10 @@ TEST(CopyRecordLayout, LayoutGoneSinceItWasLocatedStopsTheRun) {
 TEST(GenerateProgram, RefusesToWriteOverTheRecordLayoutCopylib) {
   Generation generation("LOAD", "       01  REC PIC X.\n");
   move("LAYOUT", generation.run.args.arg_output_name.span());
-  EXPECT_THROW(generate_program(generation.run), RunStop);
+  EXPECT_EQ(generation.generate(), 8);
   EXPECT_EQ(generation.platform.output,
             " \nError: output file is the record layout copylib! LAYOUT" + std::string(74, ' ') +
                 "\n \n");
-  EXPECT_EQ(generation.run.return_code, 8);
   EXPECT_TRUE(generation.platform.written.empty());
   EXPECT_EQ(generation.platform.files["LAYOUT"], "       01  REC PIC X.\n");
 }
@@ -246,7 +256,7 @@ TEST(GenerateProgram, OutputFailureIsReportedOnStandardError) {
       generation.platform.output_write_error = c.error;
     }
     try {
-      generate_program(generation.run);
+      write_and_hand_off(generation.run);
       ADD_FAILURE() << c.name << ": the run went on";
     } catch (const RunStop& stop) {
       EXPECT_EQ(stop.exit_status, file_error_status) << c.name;

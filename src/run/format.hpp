@@ -17,6 +17,11 @@ std::optional<Format> format_named(std::string_view word);
 // The word of `format`, as --format=WORD takes it.
 std::string_view format_word(Format format);
 
+// True when the run's format converts fields: csv or jsonl.
+inline bool uses_fields(const RunArguments& args) {
+  return args.format == Format::csv || args.format == Format::jsonl;
+}
+
 // Every format word, in the order the usage text lists them: "text, fixed,
 // csv, jsonl".
 std::string format_words();

@@ -7,19 +7,18 @@
 
 namespace kestril {
 
-void display_line(Run& run, std::initializer_list<std::string_view> operands) {
+void display_line(Console& console, std::initializer_list<std::string_view> operands) {
   std::string line;
   for (std::string_view operand : operands) line.append(operand);
   line.push_back('\n');
-  run.platform.write_output(line);
+  console.write_output(line);
 }
 
-void error_stop(Run& run, std::initializer_list<std::string_view> lines) {
-  display_line(run, {framing_line});
-  for (std::string_view line : lines) display_line(run, {line});
-  run.return_code = 8;
-  display_line(run, {framing_line});
-  throw RunStop{run.return_code};
+void error_stop(Console& console, std::initializer_list<std::string_view> lines) {
+  display_line(console, {framing_line});
+  for (std::string_view line : lines) display_line(console, {line});
+  display_line(console, {framing_line});
+  throw RunStop{error_stop_status};
 }
 
 void file_error_handler(Run& run, int error) {
@@ -31,13 +30,13 @@ void file_error_handler(Run& run, int error) {
               file_error_status);
 }
 
-void report(Run& run, std::string_view line) {
-  run.platform.flush_output();
-  run.platform.write_error("kestril: " + std::string(line) + "\n");
+void report(Console& console, std::string_view line) {
+  console.flush_output();
+  console.write_error("kestril: " + std::string(line) + "\n");
 }
 
-void report_stop(Run& run, std::string_view line, int exit_status) {
-  report(run, line);
+void report_stop(Console& console, std::string_view line, int exit_status) {
+  report(console, line);
   throw RunStop{exit_status};
 }
 

@@ -11,6 +11,8 @@ namespace kestril {
 
 // Exit status of a run ended by an input/output failure on the generated source.
 inline constexpr int file_error_status = 12;
+// Exit status of a run ended by an error stop.
+inline constexpr int error_stop_status = 8;
 
 // Ends the run: thrown by the stops below, and by the hand-off for a run
 // that was interrupted; caught once where the run started.
@@ -23,11 +25,17 @@ inline constexpr std::string_view framing_line = " ";
 
 // Display line: the operands one after another at their full widths, then a
 // line end.
-void display_line(Run& run, std::initializer_list<std::string_view> operands);
+void display_line(Console& console, std::initializer_list<std::string_view> operands);
+inline void display_line(Run& run, std::initializer_list<std::string_view> operands) {
+  display_line(run.platform, operands);
+}
 
 // Shows `lines` framed by lines holding a single space and ends the run with
-// exit status 8.
-[[noreturn]] void error_stop(Run& run, std::initializer_list<std::string_view> lines);
+// error_stop_status.
+[[noreturn]] void error_stop(Console& console, std::initializer_list<std::string_view> lines);
+[[noreturn]] inline void error_stop(Run& run, std::initializer_list<std::string_view> lines) {
+  error_stop(run.platform, lines);
+}
 
 // Reacts to an input/output failure on the generated source: reports it on
 // standard error and ends the run. `error` is the system's error number.
@@ -36,10 +44,14 @@ void display_line(Run& run, std::initializer_list<std::string_view> operands);
 // Writes "kestril: ", `line` and a line end to standard error, after what
 // standard output holds so far: every line of kestril's own there (hints,
 // notes, what the run did to the data files) goes out through it.
-void report(Run& run, std::string_view line);
+void report(Console& console, std::string_view line);
+inline void report(Run& run, std::string_view line) { report(run.platform, line); }
 
 // Reports `line` and ends the run with `exit_status`: the ending of a run
 // whose generated source or data files failed it.
-[[noreturn]] void report_stop(Run& run, std::string_view line, int exit_status);
+[[noreturn]] void report_stop(Console& console, std::string_view line, int exit_status);
+[[noreturn]] inline void report_stop(Run& run, std::string_view line, int exit_status) {
+  report_stop(run.platform, line, exit_status);
+}
 
 }  // namespace kestril

@@ -9,7 +9,7 @@
 #include "analysis/fd.hpp"
 #include "analysis/select.hpp"
 #include "copylib/search.hpp"
-#include "generate/program.hpp"
+#include "driver.hpp"
 #include "run/stop.hpp"
 #include "support/job.hpp"
 
@@ -36,7 +36,7 @@ struct GenerationRun : PreparedRun {
       analyze_select(run);
       analyze_fd(run);
       locate_record_copylib(run);
-      generate_program(run);
+      write_and_hand_off(run);
       return run.return_code;
     } catch (const RunStop& stop) {
       return stop.exit_status;
