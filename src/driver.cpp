@@ -100,9 +100,13 @@ void take_options(Run& run) {
 
 // Removes the temporary directory of a CHECK however the run ends.
 struct TemporaryDirectory {
-  Platform& platform;
+  explicit TemporaryDirectory(TemporaryDirectories& directories_in)
+      : directories(directories_in), path(directories.make_temporary_directory()) {}
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  ~TemporaryDirectory() { directories.remove_temporary_directory(path); }
+  TemporaryDirectories& directories;
   std::string path;
-  ~TemporaryDirectory() { platform.remove_temporary_directory(path); }
 };
 
 void show_banner(Run& run) {
@@ -199,7 +203,7 @@ void main_line(Run& run) {
   std::optional<TemporaryDirectory> check_directory;
   if (mode == RunMode::check) {
     take_check_arguments(run);
-    check_directory.emplace(run.platform, run.platform.make_temporary_directory());
+    check_directory.emplace(run.platform);
     if (check_directory->path.empty()) {
       error_stop(run, {"Error: CHECK cannot create a temporary directory (set TMPDIR to one "
                        "that may be written)"});
