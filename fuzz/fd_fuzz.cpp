@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kestril::move("RECORD KEY IS CUST-ID OF ISAM-FILE.",
                 kestril::table_line(run.tables.key_table, 1));
 
-  if (!analysis.analyse(kestril::analyze_fd)) return 0;
+  if (!analysis.analyse([](kestril::Run& run) {
+        kestril::analyze_fd(kestril::copylib_access(run), run.tables);
+      })) {
+    return 0;
+  }
 
   // The FD clauses are upper case, without periods or commas.
   for (char c : run.tables.fd_table.view()) {

@@ -23,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kestril::Run& run = analysis.run;
   kestril::move("SEL", run.args.arg_select_copylib.span());
 
-  if (!analysis.analyse(kestril::analyze_select)) return 0;
+  if (!analysis.analyse([](kestril::Run& run) {
+        kestril::analyze_select(kestril::copylib_access(run), run.tables);
+      })) {
+    return 0;
+  }
 
   // The key table ends with the one period of the SELECT entry: the copylib's
   // own periods were made spaces before the key clauses were taken.

@@ -267,7 +267,7 @@ void initialize_copylibs(Run& run) {
   reading.locate_layout(run);
   if (uses_fields(run.args)) {
     reading.check_layout_for_fields(run);
-    analyze_record_fields(run);
+    analyze_record_fields(copylib_access(run), run.data.fields);
   }
 }
 

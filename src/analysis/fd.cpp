@@ -21,14 +21,14 @@ void blank_fd_header(LineTable& table) {
   }
 }
 
-void analyze_fd(Run& run) {
-  fill(run.tables.fd_table.span(), space);
-  const std::string_view name = run.args.arg_fd_copylib.view();
+void analyze_fd(const CopylibAccess& access, StatementTables& tables) {
+  fill(tables.fd_table.span(), space);
+  const std::string_view name = access.args.arg_fd_copylib.view();
   if (equals(name, "NOFD") || equals(name, "nofd")) return;
-  run.copylib.copylib_name = run.args.arg_fd_copylib;
-  locate_copylib(run);
-  read_statement_table(run, run.tables.fd_table, "FD");
-  blank_fd_header(run.tables.fd_table);
+  access.copylib.copylib_name = access.args.arg_fd_copylib;
+  locate_copylib(access);
+  read_statement_table(access.copylib, access.console, tables.fd_table, "FD");
+  blank_fd_header(tables.fd_table);
 }
 
 }  // namespace kestril

@@ -35,7 +35,7 @@ struct FdAnalysis : testing::PreparedRun {
             testing::Job{.fd = std::string(name), .files = {{"CUSTFD", copylib_of(lines)}}}) {
     fill(run.tables.fd_table.span(), 'X');
     try {
-      analyze_fd(run);
+      analyze_fd(copylib_access(run), run.tables);
     } catch (const RunStop& stop) {
       stop_status = stop.exit_status;
     }

@@ -18,16 +18,18 @@ bool begins_fd_clause(const SourceWord& word) {
                        "LINAGE", "REPORT", "REPORTS", "IS", "EXTERNAL", "GLOBAL", "FORMAT"});
 }
 
-// The FD clauses of `words` (the FD copylib's words) into `run.lenient.fd_words`.
-void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
-  const std::string& path = run.lenient.fd_path;
-  std::vector<SourceWord>& kept = run.lenient.fd_words;
+// The FD clauses of `words` (the FD copylib's words) into `lenient.fd_words`.
+void take_fd_clauses(LenientFindings& lenient, CopylibReading& copylib, Console& console,
+                     const std::vector<SourceWord>& words) {
+  const std::string& path = lenient.fd_path;
+  std::vector<SourceWord>& kept = lenient.fd_words;
   kept.clear();
   std::size_t next = 0;
   if (next < words.size() && is_any(words[next], {"FD"})) {
     ++next;
     if (next >= words.size() || words[next].literal || words[next].text == ".") {
-      refuse_copylib_line(run, path, words[next - 1].line, "FD without the file's name");
+      refuse_copylib_line(copylib, console, path, words[next - 1].line,
+                          "FD without the file's name");
     }
     ++next;
   }
@@ -70,15 +72,16 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
                          is_any(words[next + 1], {"EXTERNAL", "GLOBAL"});
     if (with_is || is_any(word, {"EXTERNAL", "GLOBAL"})) {
       const SourceWord& clause = with_is ? words[next + 1] : word;
-      note_copylib_line(run, path, clause.line,
-           std::string(with_is ? "IS " : "") + clause.text +
-               " left out of the generated FDs: it says how the shop's programs share the file, "
-               "and the generated program is one program");
+      note_copylib_line(
+          console, path, clause.line,
+          std::string(with_is ? "IS " : "") + clause.text +
+              " left out of the generated FDs: it says how the shop's programs share the file, "
+              "and the generated program is one program");
       next += with_is ? 2 : 1;
       continue;
     }
     if (is_any(word, {"LINAGE", "REPORT", "REPORTS"})) {
-      refuse_copylib_line(run, path, word.line,
+      refuse_copylib_line(copylib, console, path, word.line,
                           "FD clause not taken for the generated files: " + word.text);
     }
     if (is_any(word, {"CODE-SET"})) {
@@ -86,7 +89,7 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
       if (name < words.size() && is_any(words[name], {"IS"})) ++name;
       if (name >= words.size() ||
           !is_any(words[name], {"ASCII", "EBCDIC", "NATIVE", "STANDARD-1", "STANDARD-2"})) {
-        refuse_copylib_line(run, path, word.line,
+        refuse_copylib_line(copylib, console, path, word.line,
                             "CODE-SET names an alphabet of the shop's own program");
       }
     }
@@ -96,27 +99,29 @@ void take_fd_clauses(Run& run, const std::vector<SourceWord>& words) {
   // Without a period the entry ends where the shop program's text after the
   // COPY ends it; the generated program ends it itself.
   if (next < words.size()) {
-    note_copylib_line(run, path, words[next].line,
-         "the record description after the FD entry is not used; the record layout copylib "
-         "gives the record");
+    note_copylib_line(
+        console, path, words[next].line,
+        "the record description after the FD entry is not used; the record layout copylib "
+        "gives the record");
   }
 }
 
 }  // namespace
 
-void analyze_fd_lenient(Run& run) {
-  fill(run.tables.fd_table.span(), space);
-  run.lenient.fd_words.clear();
-  const std::string_view name = run.args.arg_fd_copylib.view();
+void analyze_fd_lenient(const CopylibAccess& access, StatementTables& tables,
+                        LenientFindings& lenient) {
+  fill(tables.fd_table.span(), space);
+  lenient.fd_words.clear();
+  const std::string_view name = access.args.arg_fd_copylib.view();
   if (equals(name, "NOFD") || equals(name, "nofd")) return;
-  run.copylib.copylib_name = run.args.arg_fd_copylib;
-  locate_copylib(run);
-  run.lenient.fd_path = std::string(without_trailing_spaces(run.copylib.copylib_path.view()));
+  access.copylib.copylib_name = access.args.arg_fd_copylib;
+  locate_copylib(access);
+  lenient.fd_path = std::string(without_trailing_spaces(access.copylib.copylib_path.view()));
   std::vector<SourceWord> words;
   // Numbered lines are placed as the default reading places them: their
   // column 8 in column 8.
-  run.lenient.fd_shift = read_all_words_expanded(run, words) ? 0 : 7;
-  take_fd_clauses(run, words);
+  lenient.fd_shift = read_all_words_expanded(access, words) ? 0 : 7;
+  take_fd_clauses(lenient, access.copylib, access.console, words);
 }
 
 std::size_t depending_field(const std::vector<SourceWord>& words, std::size_t at) {
@@ -126,30 +131,31 @@ std::size_t depending_field(const std::vector<SourceWord>& words, std::size_t at
   return std::min(field, words.size());
 }
 
-void check_fd_depending(Run& run) {
-  std::vector<SourceWord>& words = run.lenient.fd_words;
+void check_fd_depending(LenientFindings& lenient, CopylibReading& copylib, Console& console) {
+  std::vector<SourceWord>& words = lenient.fd_words;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (!is_any(words[i], {"DEPENDING"})) continue;
     const std::size_t field_at = depending_field(words, i);
     if (field_at >= words.size() || words[field_at].literal || begins_fd_clause(words[field_at])) {
-      refuse_copylib_line(run, run.lenient.fd_path, words[i].line,
+      refuse_copylib_line(copylib, console, lenient.fd_path, words[i].line,
                           "DEPENDING ON without the field's name");
     }
     const SourceWord field = words[field_at];
     std::size_t end = field_at + 1;
     while (end + 1 < words.size() && is_any(words[end], {"OF", "IN"})) end += 2;
-    if (run.lenient.layout_names.count(field.text) != 0) {
+    if (lenient.layout_names.count(field.text) != 0) {
       // The generated program qualifies the field by its own file.
       if (end != field_at + 1) {
-        refuse_copylib_line(run, run.lenient.fd_path, field.line,
+        refuse_copylib_line(copylib, console, lenient.fd_path, field.line,
                             "a qualified DEPENDING ON field is not taken");
       }
       continue;
     }
-    note_copylib_line(run, run.lenient.fd_path, field.line,
-         "DEPENDING ON " + field.text +
-             " left out: it is not a field of the record layout, and the generated program has "
-             "no other");
+    note_copylib_line(
+        console, lenient.fd_path, field.line,
+        "DEPENDING ON " + field.text +
+            " left out: it is not a field of the record layout, and the generated program has "
+            "no other");
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
                 words.begin() + static_cast<std::ptrdiff_t>(end));
     --i;

@@ -35,9 +35,9 @@ FdReading read_fd(const std::string& fd, const std::set<std::string>& layout_nam
   Run& run = prepared.run;
   FdReading reading;
   try {
-    analyze_fd_lenient(run);
+    analyze_fd_lenient(copylib_access(run), run.tables, run.lenient);
     run.lenient.layout_names = layout_names;
-    check_fd_depending(run);
+    check_fd_depending(run.lenient, run.copylib, run.platform);
     for (const SourceWord& word : run.lenient.fd_words) {
       reading.words += (reading.words.empty() ? "" : " ") + word.text;
     }
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Lenient, LenientFd, ::testing::ValuesIn(fd_cases),
 TEST(LenientFd, NofdReadsNothing) {
   for (const char* name : {"NOFD", "nofd"}) {
     PreparedRun prepared(Job{.options = {"--lenient"}, .fd = name});
-    analyze_fd_lenient(prepared.run);
+    analyze_fd_lenient(copylib_access(prepared.run), prepared.run.tables, prepared.run.lenient);
     EXPECT_TRUE(prepared.run.lenient.fd_words.empty()) << name;
     EXPECT_TRUE(prepared.platform.opened_for_input.empty()) << name;
     EXPECT_TRUE(lenient_fd_lines(prepared.run, "ISAM-FILE").empty()) << name;

@@ -80,26 +80,27 @@ namespace {
 // line of its COPY statement). `line_read`, when given, sees each line of
 // the layout's own text before its words. A layout that its search left
 // open (locate_record_copylib_open) is read as it is, not opened again.
-void read_layout_words(Run& run, const std::function<void(const SourceWord&)>& take,
+void read_layout_words(const CopylibAccess& access,
+                       const std::function<void(const SourceWord&)>& take,
                        const std::function<void(const SourceLine&)>& line_read = {}) {
-  if (!run.copylib.copylib_file ||
-      run.copylib.copylib_path.view() != run.copylib.record_layout_path.view()) {
-    reopen_record_copylib(run);
+  CopylibReading& copylib = access.copylib;
+  if (!copylib.copylib_file || copylib.copylib_path.view() != copylib.record_layout_path.view()) {
+    reopen_record_copylib(copylib, access.files, access.console);
   }
-  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
-  CopyReader reader(run, path, take);
-  SourceText source(run);
+  const std::string path(without_trailing_spaces(copylib.record_layout_path.view()));
+  CopyReader reader(access, path, take);
+  SourceText source(copylib, access.console);
   SourceLine line;
   std::vector<SourceWord> words;
   while (source.next(line)) {
     if (line_read) line_read(line);
     if (line.comment) continue;
     words.clear();
-    split_words(run, line, words);
+    split_words(copylib, access.console, line, words);
     for (const SourceWord& word : words) reader.take(word);
   }
   reader.finish();
-  close_copylib(run.copylib);
+  close_copylib(copylib);
 }
 
 // A name that one entry of the layout refers to, with its qualifiers.
@@ -172,9 +173,12 @@ class ReferenceFinder {
 
 // Where each copy of the layout names its own record in the references
 // whose names are items of the layout; refuses those it cannot qualify.
-void qualify_references(Run& run, const std::vector<Reference>& references) {
+void qualify_references(const CopylibAccess& access, LenientFindings& lenient,
+                        const std::vector<Reference>& references) {
   if (references.empty()) return;
-  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
+  CopylibReading& copylib = access.copylib;
+  Console& console = access.console;
+  const std::string path(without_trailing_spaces(copylib.record_layout_path.view()));
   std::set<std::string> referred;
   for (const Reference& reference : references) referred.insert(reference.chain.front().text);
   // A second pass finds which of the names are items of the layout: the
@@ -182,13 +186,13 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
   std::set<std::string> defined;
   bool entry_start = true;
   bool name_next = false;
-  read_layout_words(run, [&](const SourceWord& word) {
+  read_layout_words(access, [&](const SourceWord& word) {
     const bool at_start = entry_start;
     entry_start = !word.literal && word.text == ".";
     if (name_next && !word.literal && referred.count(word.text) != 0) defined.insert(word.text);
     name_next = at_start && is_level_number(word);
   });
-  const LenientFindings& found = run.lenient;
+  const LenientFindings& found = lenient;
   const auto names_record = [&found](const SourceWord& word) {
     return (word.text == found.first_record_name && !found.first_record_elementary) ||
            word.text == found.select_file_name;
@@ -196,14 +200,14 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
   for (const Reference& reference : references) {
     const SourceWord& name = reference.chain.front();
     if (defined.count(name.text) == 0) {
-      refuse_copylib_line(run, path, name.line,
+      refuse_copylib_line(copylib, console, path, name.line,
                           reference.clause + " " + name.text +
                               ": not an item of the record layout, and the generated program "
                               "has no other");
     }
     for (const SourceWord& word : reference.chain) {
       if (word.nested) {
-        refuse_copylib_line(run, path, name.line,
+        refuse_copylib_line(copylib, console, path, name.line,
                             "the copied text's " + reference.clause + " " + name.text +
                                 " names an item of the record layout, which each of the two "
                                 "copies of the layout has to qualify; a COPY statement is left "
@@ -212,7 +216,7 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
       }
     }
     if (reference.chain.size() % 2 == 0) {
-      refuse_copylib_line(run, path, name.line,
+      refuse_copylib_line(copylib, console, path, name.line,
                           reference.clause + " " + name.text + ": a name expected after OF or IN");
     }
     LenientFindings::RecordQualifier qualifier;
@@ -221,7 +225,7 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
       const SourceWord& word = reference.chain[i];
       if (!names_record(word)) continue;
       if (i + 1 != reference.chain.size()) {
-        refuse_copylib_line(run, path, word.line,
+        refuse_copylib_line(copylib, console, path, word.line,
                             reference.clause + " " + name.text + " is qualified past " + word.text +
                                 ", which the generated record stands for");
       }
@@ -232,18 +236,18 @@ void qualify_references(Run& run, const std::vector<Reference>& references) {
       const SourceWord& last = reference.chain.back();
       qualifier = {last.line, last.column, last.text.size(), false};
     }
-    run.lenient.record_qualifiers.push_back(qualifier);
+    lenient.record_qualifiers.push_back(qualifier);
   }
 }
 
 }  // namespace
 
-void scan_record_layout(Run& run) {
-  LenientFindings& found = run.lenient;
-  const std::set<std::string> wanted = names_referred_to(run.lenient);
+void scan_record_layout(const CopylibAccess& access, LenientFindings& lenient) {
+  LenientFindings& found = lenient;
+  const std::set<std::string> wanted = names_referred_to(lenient);
   found.layout_names.clear();
   found.record_qualifiers.clear();
-  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
+  const std::string path(without_trailing_spaces(access.copylib.record_layout_path.view()));
   LayoutEntries entries;
   ReferenceFinder references;
   bool numbered = false;
@@ -252,7 +256,7 @@ void scan_record_layout(Run& run) {
   found.copied_binary_usage_line = 0;
   bool usage_found = false;
   read_layout_words(
-      run,
+      access,
       [&](const SourceWord& word) {
         if (entries.take(word) == LayoutEntries::Part::first_record_entry && word.nested) {
           if (first_record_copied == 0) first_record_copied = word.line;
@@ -287,7 +291,7 @@ void scan_record_layout(Run& run) {
       });
   references.finish();
   if (first_record_copied != 0) {
-    refuse_copylib_line(run, path, first_record_copied,
+    refuse_copylib_line(access.copylib, access.console, path, first_record_copied,
                         "the first record's 01 entry is in a copylib that a COPY statement "
                         "copies; give that copylib as the record layout copylib");
   }
@@ -297,7 +301,7 @@ void scan_record_layout(Run& run) {
   // where it is an item that the generated record holds.
   if (!found.first_record_elementary) found.layout_names.erase(found.first_record_name);
   found.layout_shift = numbered || past_column ? 0 : 7;
-  qualify_references(run, references.references);
+  qualify_references(access, lenient, references.references);
 }
 
 }  // namespace kestril

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "copylib/access.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -39,6 +40,6 @@ class LayoutEntries {
 // statement copies, that statement's line, for the layout copy's note. Holds
 // only those names, whatever the layout's length; refuses a reference it
 // cannot qualify.
-void scan_record_layout(Run& run);
+void scan_record_layout(const CopylibAccess& access, LenientFindings& lenient);
 
 }  // namespace kestril

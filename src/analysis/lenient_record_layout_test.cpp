@@ -196,8 +196,8 @@ Scan scan(const std::string& layout, const std::vector<std::string>& wanted,
   }
   Scan found;
   try {
-    locate_record_copylib(run);
-    scan_record_layout(run);
+    locate_record_copylib(copylib_access(run));
+    scan_record_layout(copylib_access(run), run.lenient);
   } catch (const RunStop& stop) {
     found.stop_status = stop.exit_status;
     found.stop_message = prepared.platform.output;

@@ -27,7 +27,8 @@ bool begins_clause(const SourceWord& word) {
 // The words of one statement, read one by one.
 class Words {
  public:
-  Words(Run& run, const std::vector<SourceWord>& words) : run_(run), words_(words) {}
+  Words(CopylibReading& copylib, Console& console, const std::vector<SourceWord>& words)
+      : copylib_(copylib), console_(console), words_(words) {}
   bool at_end() const { return next_ >= words_.size(); }
   const SourceWord& peek() const { return words_[next_]; }
   bool peek_is(std::initializer_list<std::string_view> texts) const {
@@ -45,7 +46,9 @@ class Words {
     return true;
   }
   int line() const { return at_end() ? (words_.empty() ? 1 : words_.back().line) : peek().line; }
-  [[noreturn]] void refuse(std::string_view what) { refuse_copylib_line(run_, line(), what); }
+  [[noreturn]] void refuse(std::string_view what) {
+    refuse_copylib_line(copylib_, console_, line(), what);
+  }
 
   // A data name and the qualifiers after it.
   QualifiedName take_name(std::string_view what) {
@@ -66,7 +69,8 @@ class Words {
   }
 
  private:
-  Run& run_;
+  CopylibReading& copylib_;
+  Console& console_;
   const std::vector<SourceWord>& words_;
   std::size_t next_ = 0;
 };
@@ -103,10 +107,11 @@ void take_key_clause(Words& words, std::vector<KeyClause>& clauses, bool alterna
 }
 
 // The key clauses of the statement `statement` (SELECT to its period) into
-// `run.lenient.key_clauses`; refuses what cannot be taken.
-void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
-  Words words(run, statement);
-  std::vector<KeyClause>& clauses = run.lenient.key_clauses;
+// `lenient.key_clauses`; refuses what cannot be taken.
+void take_key_clauses(LenientFindings& lenient, CopylibReading& copylib, Console& console,
+                      const std::vector<SourceWord>& statement) {
+  Words words(copylib, console, statement);
+  std::vector<KeyClause>& clauses = lenient.key_clauses;
   clauses.clear();
   if (words.at_end() || !words.peek_is({"SELECT"})) {
     words.refuse(words.at_end() ? "no SELECT statement"
@@ -118,7 +123,7 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
   if (words.at_end() || words.peek().literal || begins_clause(words.peek())) {
     words.refuse("the file's name expected after SELECT");
   }
-  run.lenient.select_file_name = words.take().text;
+  lenient.select_file_name = words.take().text;
   bool indexed = false;
   bool after_on = false;
   int period_line = 0;
@@ -147,28 +152,31 @@ void take_key_clauses(Run& run, const std::vector<SourceWord>& statement) {
     words.take();
   }
   if (!words.at_end()) {
-    refuse_copylib_line(run, words.line(), "text after the period that ends the SELECT statement");
+    refuse_copylib_line(copylib, console, words.line(),
+                        "text after the period that ends the SELECT statement");
   }
   if (period_line == 0) words.refuse("the SELECT statement has no period at its end");
-  if (!indexed) error_stop(run, {"Error: SELECT statement is not for indexed file!"});
+  if (!indexed) error_stop(console, {"Error: SELECT statement is not for indexed file!"});
   if (!std::any_of(clauses.begin(), clauses.end(),
                    [](const KeyClause& clause) { return clause.opening.front() == "RECORD"; })) {
-    refuse_copylib_line(run, period_line, "the SELECT statement has no RECORD KEY clause");
+    refuse_copylib_line(copylib, console, period_line,
+                        "the SELECT statement has no RECORD KEY clause");
   }
 }
 
 }  // namespace
 
-void analyze_select_lenient(Run& run) {
-  run.copylib.copylib_name = run.args.arg_select_copylib;
-  locate_copylib(run);
-  run.lenient.select_path = std::string(without_trailing_spaces(run.copylib.copylib_path.view()));
+void analyze_select_lenient(const CopylibAccess& access, StatementTables& tables,
+                            LenientFindings& lenient) {
+  access.copylib.copylib_name = access.args.arg_select_copylib;
+  locate_copylib(access);
+  lenient.select_path = std::string(without_trailing_spaces(access.copylib.copylib_path.view()));
   std::vector<SourceWord> words;
-  read_all_words_expanded(run, words);
-  take_key_clauses(run, words);
+  read_all_words_expanded(access, words);
+  take_key_clauses(lenient, access.copylib, access.console, words);
   // Every key clause but the record key's is an alternate key.
-  run.tables.alternate_keys = static_cast<int>(
-      std::count_if(run.lenient.key_clauses.begin(), run.lenient.key_clauses.end(),
+  tables.alternate_keys = static_cast<int>(
+      std::count_if(lenient.key_clauses.begin(), lenient.key_clauses.end(),
                     [](const KeyClause& clause) { return clause.opening.front() != "RECORD"; }));
 }
 

@@ -327,11 +327,12 @@ namespace {
 // the words of each copylib a COPY statement of the layout names in its
 // place (as the compiler reads it through, REPLACING applied), so that no
 // field of a copied part of the record is left out.
-std::vector<LayoutWord> read_layout_words(Run& run) {
-  reopen_record_copylib(run);
-  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
+std::vector<LayoutWord> read_layout_words(const CopylibAccess& access) {
+  CopylibReading& copylib = access.copylib;
+  reopen_record_copylib(copylib, access.files, access.console);
+  const std::string path(without_trailing_spaces(copylib.record_layout_path.view()));
   std::vector<LayoutWord> words;
-  CopyReader reader(run, path, [&words](const SourceWord& word) {
+  CopyReader reader(access, path, [&words](const SourceWord& word) {
     // The spelling as written, where it is still this word's (a word that
     // REPLACING made is spelled as the compiler takes it).
     std::string spelled = word.spelled;
@@ -340,17 +341,17 @@ std::vector<LayoutWord> read_layout_words(Run& run) {
     if (spelled.empty() || spelled_upper != word.text) spelled = word.text;
     words.push_back({word, std::move(spelled)});
   });
-  SourceText source(run);
+  SourceText source(copylib, access.console);
   SourceLine line;
   std::vector<SourceWord> line_words;
   while (source.next(line)) {
     if (line.comment) continue;
     line_words.clear();
-    split_words(run, line, line_words);
+    split_words(copylib, access.console, line, line_words);
     for (const SourceWord& word : line_words) reader.take(word);
   }
   reader.finish();
-  close_copylib(run.copylib);
+  close_copylib(copylib);
   return words;
 }
 
@@ -377,20 +378,25 @@ std::vector<Entry> entries_of(const std::vector<LayoutWord>& words) {
 
 class FieldReader {
  public:
-  explicit FieldReader(Run& run)
-      : run_(run), path_(without_trailing_spaces(run.copylib.record_layout_path.view())) {}
+  FieldReader(CopylibReading& copylib, Console& console, FieldList& fields)
+      : copylib_(copylib),
+        console_(console),
+        fields_(fields),
+        path_(without_trailing_spaces(copylib.record_layout_path.view())) {}
 
   void read(const std::vector<Entry>& entries);
 
  private:
   [[noreturn]] void refuse(const Entry& entry, const std::string& what) {
-    refuse_copylib_line(run_, path_, entry.line, what);
+    refuse_copylib_line(copylib_, console_, path_, entry.line, what);
   }
   void take(const Entry& entry, bool record_entry);
   void attach(int index, const Entry& entry, const std::string& depending);
   int parent_for(int level);
 
-  Run& run_;
+  CopylibReading& copylib_;
+  Console& console_;
+  FieldList& fields_;
   std::string path_;
   // The groups around the entry being read: level and item (-1: the record
   // or an unnamed group, whose items stand in the group around it).
@@ -414,7 +420,7 @@ int FieldReader::parent_for(int level) {
 }
 
 void FieldReader::take(const Entry& entry, bool record_entry) {
-  FieldList& fields = run_.data.fields;
+  FieldList& fields = fields_;
   std::size_t at = 0;
   const std::vector<LayoutWord>& words = entry.words;
   std::string name;
@@ -540,7 +546,7 @@ void FieldReader::take(const Entry& entry, bool record_entry) {
 }
 
 void FieldReader::attach(int index, const Entry& entry, const std::string& depending) {
-  FieldList& fields = run_.data.fields;
+  FieldList& fields = fields_;
   FieldItem& item = fields.items[index];
   if (item.parent >= 0) {
     fields.items[item.parent].children.push_back(index);
@@ -569,7 +575,7 @@ void FieldReader::attach(int index, const Entry& entry, const std::string& depen
 }
 
 void FieldReader::read(const std::vector<Entry>& entries) {
-  run_.data.fields = FieldList{};
+  fields_ = FieldList{};
   std::vector<std::string> other_records;
   bool in_record = false;
   bool done = false;
@@ -595,8 +601,9 @@ void FieldReader::read(const std::vector<Entry>& entries) {
     }
     take(entry, false);
   }
-  if (run_.data.fields.top.empty()) {
-    refuse_copylib_line(run_, path_, 1, "no named elementary item for --format to write");
+  if (fields_.top.empty()) {
+    refuse_copylib_line(copylib_, console_, path_, 1,
+                        "no named elementary item for --format to write");
   }
   const auto names = [](const std::vector<std::string>& list) {
     std::string text;
@@ -605,40 +612,41 @@ void FieldReader::read(const std::vector<Entry>& entries) {
   };
   if (!redefining_.empty()) {
     const bool one = redefining_.size() == 1;
-    report(run_, std::string("note: the fields leave out the redefining item") +
-                     (one ? " " : "s ") + names(redefining_) + ": " +
-                     (one ? "its bytes are written as the item it redefines"
-                          : "their bytes are written as the items they redefine"));
+    report(console_, std::string("note: the fields leave out the redefining item") +
+                         (one ? " " : "s ") + names(redefining_) + ": " +
+                         (one ? "its bytes are written as the item it redefines"
+                              : "their bytes are written as the items they redefine"));
   }
   if (!other_records.empty()) {
-    report(run_, "note: the fields are those of the layout's first record; its other records (" +
-                     names(other_records) + ") are left out");
+    report(console_,
+           "note: the fields are those of the layout's first record; its other records (" +
+               names(other_records) + ") are left out");
   }
-  lay_out_display_record(run_.data.fields);
+  lay_out_display_record(fields_);
 }
 
 }  // namespace
 
-void check_layout_fixed_columns(Run& run) {
-  reopen_record_copylib(run);
-  run.copylib.numbered_flag = flag_clear;
-  run.copylib.first_01_flag = flag_set;
-  const std::string path(without_trailing_spaces(run.copylib.record_layout_path.view()));
+void check_layout_fixed_columns(CopylibReading& copylib, Files& files, Console& console) {
+  reopen_record_copylib(copylib, files, console);
+  copylib.numbered_flag = flag_clear;
+  copylib.first_01_flag = flag_set;
+  const std::string path(without_trailing_spaces(copylib.record_layout_path.view()));
   for (int line = 1;; ++line) {
-    read_copylib(run.copylib);
-    if (is_end_of_copylib(run.copylib)) break;
-    if (!is_dropped_line(run.copylib) && !is_blank(run.copylib.copylib_record.view(73, 41))) {
-      refuse_copylib_line(run, path, line,
+    read_copylib(copylib);
+    if (is_end_of_copylib(copylib)) break;
+    if (!is_dropped_line(copylib) && !is_blank(copylib.copylib_record.view(73, 41))) {
+      refuse_copylib_line(copylib, console, path, line,
                           "text past column 72, which --format=csv and --format=jsonl read only "
                           "with --lenient (as the compiler reads fixed format)");
     }
   }
-  close_copylib(run.copylib);
+  close_copylib(copylib);
 }
 
-void analyze_record_fields(Run& run) {
-  const std::vector<LayoutWord> words = read_layout_words(run);
-  FieldReader(run).read(entries_of(words));
+void analyze_record_fields(const CopylibAccess& access, FieldList& fields) {
+  const std::vector<LayoutWord> words = read_layout_words(access);
+  FieldReader(access.copylib, access.console, fields).read(entries_of(words));
 }
 
 }  // namespace kestril

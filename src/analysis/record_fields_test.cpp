@@ -44,8 +44,8 @@ Read read_layout(const std::string& layout) {
   testing::FakePlatform& platform = prepared.platform;
   Read read;
   try {
-    locate_record_copylib(run);
-    analyze_record_fields(run);
+    locate_record_copylib(copylib_access(run));
+    analyze_record_fields(copylib_access(run), run.data.fields);
   } catch (const RunStop& stop) {
     read.status = stop.exit_status;
     read.error = platform.output;

@@ -28,7 +28,8 @@ bool begins_with_any(std::string_view window, std::span<const std::string_view> 
 // The shapes of a key clause that the scan takes but the compiler will not:
 // a clause that ends (at two spaces) before its key name, and a duplicates
 // phrase before the qualifier that the scan appends.
-void note_key_clause_shape(Run& run, std::string_view window, int scan_position) {
+void note_key_clause_shape(const CopylibReading& copylib, Console& console, std::string_view window,
+                           int scan_position) {
   const std::string_view clause = window.substr(0, window.find(clause_delimiter));
   const int line = (scan_position - 1) / copylib_line_width + 1;
   std::string_view rest = clause;
@@ -39,15 +40,17 @@ void note_key_clause_shape(Run& run, std::string_view window, int scan_position)
     }
   }
   if (is_blank(rest)) {
-    note_lenient_shape(run, line, "key clause ends before its key name");
+    note_lenient_shape(copylib, console, line, "key clause ends before its key name");
   } else if (clause.find("DUPLICATES") != std::string_view::npos) {
-    note_lenient_shape(run, line, "duplicates phrase before the qualifier kestril appends");
+    note_lenient_shape(copylib, console, line,
+                       "duplicates phrase before the qualifier kestril appends");
   }
 }
 
 }  // namespace
 
-void extract_key_clauses(Run& run, const LineTable& select_table) {
+void extract_key_clauses(const CopylibReading& copylib, Console& console, StatementTables& tables,
+                         const LineTable& select_table) {
   const std::string_view table = select_table.view();
   int key_index = 1;
   int scan_position = 1;
@@ -59,19 +62,19 @@ void extract_key_clauses(Run& run, const LineTable& select_table) {
     if (key_clause || duplicates_clause) {
       if (key_index > select_max_lines) {
         // Dropping the clause would build an indexed file without that key.
-        error_stop(run, {"Error: More than " + signed_counter(select_max_lines) +
-                         " key clauses in SELECT copylib statement!"});
+        error_stop(console, {"Error: More than " + signed_counter(select_max_lines) +
+                             " key clauses in SELECT copylib statement!"});
       }
       std::int16_t work_pointer = 1;
-      if (key_clause) note_key_clause_shape(run, scan_window, scan_position);
-      if (key_clause && scan_window.starts_with("ALTERNATE ")) ++run.tables.alternate_keys;
+      if (key_clause) note_key_clause_shape(copylib, console, scan_window, scan_position);
+      if (key_clause && scan_window.starts_with("ALTERNATE ")) ++tables.alternate_keys;
       if (key_clause) {
-        concatenate(table_line(run.tables.key_table, key_index), work_pointer,
+        concatenate(table_line(tables.key_table, key_index), work_pointer,
                     {{scan_window, clause_delimiter}, {isam_qualifier}});
         // The 27 characters that follow a key clause are not examined.
         work_pointer = static_cast<std::int16_t>(work_pointer + 12);
       } else {
-        concatenate(table_line(run.tables.key_table, key_index), work_pointer,
+        concatenate(table_line(tables.key_table, key_index), work_pointer,
                     {{scan_window, clause_delimiter}});
       }
       ++key_index;
@@ -81,25 +84,25 @@ void extract_key_clauses(Run& run, const LineTable& select_table) {
   }
 
   int period_position = select_table_length;
-  while (run.tables.key_table.at(static_cast<std::size_t>(period_position)) == space &&
+  while (tables.key_table.at(static_cast<std::size_t>(period_position)) == space &&
          period_position != 1) {
     --period_position;
   }
   if (period_position == select_table_length) {
-    error_stop(run, {"Error: no room for the period after the key clauses!"});
+    error_stop(console, {"Error: no room for the period after the key clauses!"});
   }
-  run.tables.key_table.at(static_cast<std::size_t>(period_position + 1)) = '.';
+  tables.key_table.at(static_cast<std::size_t>(period_position + 1)) = '.';
 }
 
-void analyze_select(Run& run) {
-  run.copylib.copylib_name = run.args.arg_select_copylib;
-  locate_copylib(run);
+void analyze_select(const CopylibAccess& access, StatementTables& tables) {
+  access.copylib.copylib_name = access.args.arg_select_copylib;
+  locate_copylib(access);
   LineTable select_table;
-  read_statement_table(run, select_table, "SELECT");
+  read_statement_table(access.copylib, access.console, select_table, "SELECT");
   if (count_before(select_table.view(), " INDEXED ") == select_table_length) {
-    error_stop(run, {"Error: SELECT statement is not for indexed file!"});
+    error_stop(access.console, {"Error: SELECT statement is not for indexed file!"});
   }
-  extract_key_clauses(run, select_table);
+  extract_key_clauses(access.copylib, access.console, tables, select_table);
 }
 
 }  // namespace kestril

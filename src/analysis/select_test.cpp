@@ -41,7 +41,7 @@ struct SelectAnalysis : testing::PreparedRun {
 
 TEST(AnalyzeSelect, CustomerFileWithTwoKeysGivesItsKeyTableExactly) {
   SelectAnalysis analysis(customer_select);
-  analyze_select(analysis.run);
+  analyze_select(copylib_access(analysis.run), analysis.run.tables);
   LineTable expected;
   move("RECORD KEY IS CUST-ID OF ISAM-FILE", table_line(expected, 1));
   move("ALTERNATE RECORD KEY IS CUST-NAME OF ISAM-FILE", table_line(expected, 2));
@@ -152,7 +152,7 @@ class ClauseScan : public ::testing::TestWithParam<ScanCase> {};
 // The scan gives the key lines.
 TEST_P(ClauseScan, KeyLines) {
   SelectAnalysis analysis(GetParam().select_lines);
-  analyze_select(analysis.run);
+  analyze_select(copylib_access(analysis.run), analysis.run.tables);
   expect_same_table(analysis.run.tables.key_table, table_of(GetParam().key_lines));
 }
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Select, ClauseScan, ::testing::ValuesIn(scan_cases),
 // previous line is found.
 TEST(AnalyzeSelect, IndexedAfterColumn120OfLineBeforeIsFound) {
   SelectAnalysis analysis({at_column(12, "SELECT F ASSIGN TO X"), "INDEXED"});
-  EXPECT_NO_THROW(analyze_select(analysis.run));
+  EXPECT_NO_THROW(analyze_select(copylib_access(analysis.run), analysis.run.tables));
   EXPECT_EQ(analysis.platform.output, "");
 }
 

@@ -6,8 +6,9 @@
 
 namespace kestril {
 
-void note_lenient_shape(Run& run, int line, std::string_view shape) {
-  note_copylib_line(run, without_trailing_spaces(run.copylib.copylib_path.view()), line,
+void note_lenient_shape(const CopylibReading& copylib, Console& console, int line,
+                        std::string_view shape) {
+  note_copylib_line(console, without_trailing_spaces(copylib.copylib_path.view()), line,
                     std::string(shape) + "; try --lenient");
 }
 

@@ -12,6 +12,7 @@ namespace kestril {
 
 // Writes "kestril: note: copylib PATH line N: SHAPE; try --lenient" for the
 // copylib last opened (`copylib_path`). Only the default reading calls it.
-void note_lenient_shape(Run& run, int line, std::string_view shape);
+void note_lenient_shape(const CopylibReading& copylib, Console& console, int line,
+                        std::string_view shape);
 
 }  // namespace kestril

@@ -64,14 +64,16 @@ char blank_floating_comment(std::string& text, char open_quote) {
 
 }  // namespace
 
-void refuse_copylib_line(Run& run, int line, std::string_view what) {
-  const std::string path(without_trailing_spaces(run.copylib.copylib_path.view()));
-  refuse_copylib_line(run, path, line, what);
+void refuse_copylib_line(CopylibReading& copylib, Console& console, int line,
+                         std::string_view what) {
+  const std::string path(without_trailing_spaces(copylib.copylib_path.view()));
+  refuse_copylib_line(copylib, console, path, line, what);
 }
 
-void refuse_copylib_line(Run& run, std::string_view path, int line, std::string_view what) {
-  close_copylib(run.copylib);
-  error_stop(run, {"Error: " + copylib_line(path, line) + ": " + std::string(what)});
+void refuse_copylib_line(CopylibReading& copylib, Console& console, std::string_view path, int line,
+                         std::string_view what) {
+  close_copylib(copylib);
+  error_stop(console, {"Error: " + copylib_line(path, line) + ": " + std::string(what)});
 }
 
 bool SourceText::take_physical(std::string& line) {
@@ -81,9 +83,11 @@ bool SourceText::take_physical(std::string& line) {
     ++line_number_;
     return true;
   }
-  if (!run_.copylib.copylib_file) return false;
-  const LineRead result = take_line(run_.copylib, line, source_line_limit);
-  if (result == LineRead::failure) refuse_copylib_line(run_, line_number_ + 1, "cannot be read");
+  if (!copylib_.copylib_file) return false;
+  const LineRead result = take_line(copylib_, line, source_line_limit);
+  if (result == LineRead::failure) {
+    refuse_copylib_line(copylib_, console_, line_number_ + 1, "cannot be read");
+  }
   if (result != LineRead::line) return false;
   ++line_number_;
   return true;
@@ -117,7 +121,7 @@ bool SourceText::directive(SourceLine& line, std::string_view text) {
     }
   }
   refuse_copylib_line(
-      run_, line.number,
+      copylib_, console_, line.number,
       "compiler directive not taken: " + std::string(without_trailing_spaces(text)));
 }
 
@@ -148,7 +152,7 @@ void SourceText::read_fixed(const std::string& raw, SourceLine& line, bool& cont
       if (directive(line, std::string(1, '>') + area)) return;
       [[fallthrough]];
     default:
-      refuse_copylib_line(run_, line.number,
+      refuse_copylib_line(copylib_, console_, line.number,
                           std::string("column 7 holds '") + indicator +
                               "', which is not an indicator (\"*\", \"/\", \"D\" or \"-\")");
   }
@@ -176,7 +180,8 @@ bool SourceText::next(SourceLine& line) {
     read_fixed(raw, line, continuation);
   }
   if (continuation) {
-    refuse_copylib_line(run_, line.number, "continuation line with no line before it to continue");
+    refuse_copylib_line(copylib_, console_, line.number,
+                        "continuation line with no line before it to continue");
   }
   if (line.comment) return true;
   char open_quote = blank_floating_comment(line.text, 0);
@@ -197,7 +202,8 @@ bool SourceText::next(SourceLine& line) {
       // A comment line between a line and its continuation is passed over by
       // the compiler only when no literal is open; keep it simple: refuse.
       if (open_quote != 0) {
-        refuse_copylib_line(run_, next_line.number, "comment line inside a continued literal");
+        refuse_copylib_line(copylib_, console_, next_line.number,
+                            "comment line inside a continued literal");
       }
       pending_ = std::move(following);
       have_pending_ = true;
@@ -212,12 +218,12 @@ bool SourceText::next(SourceLine& line) {
     }
     const auto first = next_line.text.find_first_not_of(space);
     if (first == std::string::npos) {
-      refuse_copylib_line(run_, next_line.number, "continuation line without text");
+      refuse_copylib_line(copylib_, console_, next_line.number, "continuation line without text");
     }
     std::size_t rest_at = first;
     if (open_quote != 0) {
       if (next_line.text[first] != open_quote) {
-        refuse_copylib_line(run_, next_line.number,
+        refuse_copylib_line(copylib_, console_, next_line.number,
                             "continuation of a literal does not begin with its quote");
       }
       line.text.resize(area_end, space);
@@ -230,20 +236,22 @@ bool SourceText::next(SourceLine& line) {
     open_quote = blank_floating_comment(rest, open_quote);
     line.text += rest;
   }
-  if (open_quote != 0) refuse_copylib_line(run_, line.number, "literal without its closing quote");
+  if (open_quote != 0) {
+    refuse_copylib_line(copylib_, console_, line.number, "literal without its closing quote");
+  }
   erase_trailing_spaces(line.text);
   return true;
 }
 
-bool read_all_words(Run& run, std::vector<SourceWord>& words) {
-  SourceText source(run);
+bool read_all_words(CopylibReading& copylib, Console& console, std::vector<SourceWord>& words) {
+  SourceText source(copylib, console);
   SourceLine line;
   bool numbered = false;
   while (source.next(line)) {
     numbered = numbered || line.numbered;
-    if (!line.comment) split_words(run, line, words);
+    if (!line.comment) split_words(copylib, console, line, words);
   }
-  close_copylib(run.copylib);
+  close_copylib(copylib);
   return numbered;
 }
 
@@ -262,7 +270,8 @@ bool is_level_number(const SourceWord& word) {
   return !word.literal && !word.text.empty() && word.text.size() <= 2 && is_numeric(word.text);
 }
 
-void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& words) {
+void split_words(CopylibReading& copylib, Console& console, const SourceLine& line,
+                 std::vector<SourceWord>& words) {
   const std::string& text = line.text;
   std::size_t i = 0;
   // A comma or semicolon is a separator wherever it stands, as the compiler
@@ -323,7 +332,7 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
       std::size_t end = quote_at + 1;
       for (;;) {
         if (end >= text.size()) {
-          refuse_copylib_line(run, line.number, "literal without its closing quote");
+          refuse_copylib_line(copylib, console, line.number, "literal without its closing quote");
         }
         if (text[end] == quote) {
           if (end + 1 < text.size() && text[end + 1] == quote) {
@@ -349,7 +358,7 @@ void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& word
       if (byte < 0x20 || byte >= 0x7f) {
         char shown[48];
         std::snprintf(shown, sizeof shown, "the byte 0x%02X outside a literal", byte);
-        refuse_copylib_line(run, line.number, shown);
+        refuse_copylib_line(copylib, console, line.number, shown);
       }
       ++i;
     }

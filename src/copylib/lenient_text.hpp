@@ -31,7 +31,7 @@ struct SourceLine {
 // The program text of the open COPYLIB-FILE, line by line.
 class SourceText {
  public:
-  explicit SourceText(Run& run) : run_(run) {}
+  SourceText(CopylibReading& copylib, Console& console) : copylib_(copylib), console_(console) {}
   // The next line; false at the end of the copylib. Ends the run through
   // refuse_copylib_line() where the compiler would not take the text.
   bool next(SourceLine& line);
@@ -42,7 +42,8 @@ class SourceText {
   void read_free(const std::string& raw, SourceLine& line);
   bool directive(SourceLine& line, std::string_view text);
 
-  Run& run_;
+  CopylibReading& copylib_;
+  Console& console_;
   int line_number_ = 0;
   bool free_format_ = false;
   bool have_pending_ = false;
@@ -51,19 +52,21 @@ class SourceText {
 
 // Closes the copylib and ends the run with a message naming the copylib, the
 // line and what could not be taken.
-[[noreturn]] void refuse_copylib_line(Run& run, int line, std::string_view what);
-// The same for a copylib read earlier, named by the path it opened under.
-[[noreturn]] void refuse_copylib_line(Run& run, std::string_view path, int line,
+[[noreturn]] void refuse_copylib_line(CopylibReading& copylib, Console& console, int line,
                                       std::string_view what);
+// The same for a copylib read earlier, named by the path it opened under.
+[[noreturn]] void refuse_copylib_line(CopylibReading& copylib, Console& console,
+                                      std::string_view path, int line, std::string_view what);
 
 // The words of `line`: COBOL words (upper-cased), literals (as written) and
 // separator periods; commas and semicolons are separators. `words` is
 // appended to.
-void split_words(Run& run, const SourceLine& line, std::vector<SourceWord>& words);
+void split_words(CopylibReading& copylib, Console& console, const SourceLine& line,
+                 std::vector<SourceWord>& words);
 
 // Reads the rest of the open copylib into `words` and closes it. True when a
 // line of it has sequence numbers (digits in columns 1-5).
-bool read_all_words(Run& run, std::vector<SourceWord>& words);
+bool read_all_words(CopylibReading& copylib, Console& console, std::vector<SourceWord>& words);
 
 // `text` as a message shows it: its first 40 characters and "..." when it is
 // longer, so that a word continued over many lines does not fill the screen.

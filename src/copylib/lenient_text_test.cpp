@@ -25,14 +25,14 @@ struct Reading {
   explicit Reading(const std::string& content) {
     platform.files["C.cpy"] = content;
     move("C.cpy", run.copylib.copylib_path.span());
-    open_copylib(run);
+    open_copylib(run.copylib, run.platform);
     try {
-      SourceText source(run);
+      SourceText source(run.copylib, run.platform);
       SourceLine line;
       while (source.next(line)) {
         if (line.comment) continue;
         lines.push_back(line);
-        split_words(run, line, words);
+        split_words(run.copylib, run.platform, line, words);
       }
     } catch (const RunStop& stop) {
       stop_status = stop.exit_status;

@@ -13,6 +13,6 @@ namespace kestril {
 std::string copylib_line(std::string_view path, int line);
 
 // "kestril: note: copylib PATH line N: WHAT" on standard error.
-void note_copylib_line(Run& run, std::string_view path, int line, std::string_view what);
+void note_copylib_line(Console& console, std::string_view path, int line, std::string_view what);
 
 }  // namespace kestril

@@ -6,7 +6,6 @@
 #include "copylib/lenient_text.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/search.hpp"
-#include "run/hints.hpp"
 
 namespace kestril {
 namespace {
@@ -63,15 +62,16 @@ struct Replacing {
 // The words of a COPY statement, read one by one.
 class Statement {
  public:
-  Statement(Run& run, const std::string& path, const std::vector<SourceWord>& words)
-      : run_(run), path_(path), words_(words) {}
+  Statement(CopylibReading& copylib, Console& console, const std::string& path,
+            const std::vector<SourceWord>& words)
+      : copylib_(copylib), console_(console), path_(path), words_(words) {}
   bool at_period() const { return next_ >= words_.size() || is("."); }
   bool is(std::string_view text) const {
     return next_ < words_.size() && !words_[next_].literal && words_[next_].text == text;
   }
   const SourceWord& take() { return words_[next_++]; }
   [[noreturn]] void refuse(const std::string& what) const {
-    refuse_copylib_line(run_, path_, words_.front().line, "COPY statement: " + what);
+    refuse_copylib_line(copylib_, console_, path_, words_.front().line, "COPY statement: " + what);
   }
 
   // A copylib or library name: a word, as written, or a literal's text.
@@ -124,7 +124,8 @@ class Statement {
   }
 
  private:
-  Run& run_;
+  CopylibReading& copylib_;
+  Console& console_;
   const std::string& path_;
   const std::vector<SourceWord>& words_;
   std::size_t next_ = 1;  // after COPY
@@ -187,8 +188,8 @@ std::vector<SourceWord> replaced(const std::vector<SourceWord>& words,
 
 }  // namespace
 
-CopyReader::CopyReader(Run& run, std::string path, Sink sink, int depth)
-    : run_(run), path_(std::move(path)), sink_(std::move(sink)), depth_(depth) {}
+CopyReader::CopyReader(const CopylibAccess& access, std::string path, Sink sink, int depth)
+    : access_(access), path_(std::move(path)), sink_(std::move(sink)), depth_(depth) {}
 
 void CopyReader::take(const SourceWord& word) {
   if (!statement_.empty()) {
@@ -205,18 +206,19 @@ void CopyReader::take(const SourceWord& word) {
 
 void CopyReader::finish() {
   if (!statement_.empty()) {
-    refuse_copylib_line(run_, path_, statement_.front().line, "COPY statement without its period");
+    refuse_copylib_line(access_.copylib, access_.console, path_, statement_.front().line,
+                        "COPY statement without its period");
   }
 }
 
 void CopyReader::read_through() {
   const std::vector<SourceWord> words = std::move(statement_);
   statement_.clear();
-  Statement statement(run_, path_, words);
+  Statement statement(access_.copylib, access_.console, path_, words);
   std::string name = statement.take_name("the copylib's name");
   if (statement.is("OF") || statement.is("IN")) {
     statement.take();
-    name = statement.take_name("the library's name") + (is_linux(run_) ? "/" : "\\") + name;
+    name = statement.take_name("the library's name") + (is_linux(access_.args) ? "/" : "\\") + name;
   }
   if (statement.is("SUPPRESS")) {
     statement.take();
@@ -256,28 +258,29 @@ void CopyReader::read_through() {
   }
 
   // The copylib open now, if any, is put aside while the nested one is read.
-  std::unique_ptr<InputFile> open_file = std::move(run_.copylib.copylib_file);
-  CopylibBlock open_block = std::move(run_.copylib.copylib_block);
-  const Field80 open_name = run_.copylib.copylib_name;
-  const Field80 open_path = run_.copylib.copylib_path;
-  const char open_numbered = run_.copylib.numbered_flag;
-  run_.copylib.copylib_block = CopylibBlock{};
-  run_.copylib.copylib_name = Field80(name);
-  if (!find_copylib(run_)) {
-    hint_copylib_not_found(run_);
+  CopylibReading& copylib = access_.copylib;
+  std::unique_ptr<InputFile> open_file = std::move(copylib.copylib_file);
+  CopylibBlock open_block = std::move(copylib.copylib_block);
+  const Field80 open_name = copylib.copylib_name;
+  const Field80 open_path = copylib.copylib_path;
+  const char open_numbered = copylib.numbered_flag;
+  copylib.copylib_block = CopylibBlock{};
+  copylib.copylib_name = Field80(name);
+  if (!find_copylib(access_.args, copylib, access_.files, access_.console)) {
+    access_.not_found_hint();
     refuse_copylib_line(
-        run_, path_, words.front().line,
+        copylib, access_.console, path_, words.front().line,
         "COPY " + name + ": the copylib is not found (the places tried are shown above)");
   }
-  const std::string nested_path(without_trailing_spaces(run_.copylib.copylib_path.view()));
+  const std::string nested_path(without_trailing_spaces(copylib.copylib_path.view()));
   std::vector<SourceWord> nested;
-  read_all_words_expanded(run_, nested, depth_ + 1);
-  run_.copylib.copylib_file = std::move(open_file);
-  run_.copylib.copylib_block = std::move(open_block);
-  run_.copylib.copylib_name = open_name;
-  run_.copylib.copylib_path = open_path;
-  run_.copylib.numbered_flag = open_numbered;
-  run_.copylib.file_status_code = Text<2>("00");
+  read_all_words_expanded(access_, nested, depth_ + 1);
+  copylib.copylib_file = std::move(open_file);
+  copylib.copylib_block = std::move(open_block);
+  copylib.copylib_name = open_name;
+  copylib.copylib_path = open_path;
+  copylib.numbered_flag = open_numbered;
+  copylib.file_status_code = Text<2>("00");
 
   if (!replacings.empty()) nested = replaced(nested, replacings);
   for (SourceWord& word : nested) {
@@ -288,22 +291,23 @@ void CopyReader::read_through() {
   }
 }
 
-bool read_all_words_expanded(Run& run, std::vector<SourceWord>& words, int depth) {
-  const std::string path(without_trailing_spaces(run.copylib.copylib_path.view()));
+bool read_all_words_expanded(const CopylibAccess& access, std::vector<SourceWord>& words,
+                             int depth) {
+  const std::string path(without_trailing_spaces(access.copylib.copylib_path.view()));
   std::vector<SourceWord> read;
-  const bool numbered = read_all_words(run, read);
+  const bool numbered = read_all_words(access.copylib, access.console, read);
   CopyReader reader(
-      run, path, [&words](const SourceWord& word) { words.push_back(word); }, depth);
+      access, path, [&words](const SourceWord& word) { words.push_back(word); }, depth);
   for (const SourceWord& word : read) reader.take(word);
   reader.finish();
   return numbered;
 }
 
-std::vector<SourceWord> expanded_words_of(Run& run, const Field80& name) {
-  run.copylib.copylib_name = name;
-  locate_copylib(run);
+std::vector<SourceWord> expanded_words_of(const CopylibAccess& access, const Field80& name) {
+  access.copylib.copylib_name = name;
+  locate_copylib(access);
   std::vector<SourceWord> words;
-  read_all_words_expanded(run, words);
+  read_all_words_expanded(access, words);
   return words;
 }
 

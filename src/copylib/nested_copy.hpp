@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "copylib/access.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -25,7 +26,7 @@ class CopyReader {
  public:
   using Sink = std::function<void(const SourceWord&)>;
   // `path` names the copylib the words come from, in messages.
-  CopyReader(Run& run, std::string path, Sink sink, int depth = 0);
+  CopyReader(const CopylibAccess& access, std::string path, Sink sink, int depth = 0);
   void take(const SourceWord& word);
   // Refuses a COPY statement left without its period at the copylib's end.
   void finish();
@@ -33,7 +34,7 @@ class CopyReader {
  private:
   void read_through();
 
-  Run& run_;
+  CopylibAccess access_;
   std::string path_;
   Sink sink_;
   int depth_;
@@ -43,13 +44,14 @@ class CopyReader {
 // Reads the rest of the open copylib into `words`, with its COPY statements
 // read through, and closes it. True when a line of the copylib itself has
 // sequence numbers (digits in columns 1-5).
-bool read_all_words_expanded(Run& run, std::vector<SourceWord>& words, int depth = 0);
+bool read_all_words_expanded(const CopylibAccess& access, std::vector<SourceWord>& words,
+                             int depth = 0);
 
 // The words of the copylib `name`, found by the search, with its COPY
 // statements read through: the data description a record layout copylib
 // gives, for a field list. Ends the run when it is not found. The search is
 // the lenient reading's where `reading` is lenient (COBCPY as the list
 // take_copylib_directories() made).
-std::vector<SourceWord> expanded_words_of(Run& run, const Field80& name);
+std::vector<SourceWord> expanded_words_of(const CopylibAccess& access, const Field80& name);
 
 }  // namespace kestril

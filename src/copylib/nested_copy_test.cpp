@@ -24,7 +24,7 @@ struct Expansion : testing::PreparedRun {
       : PreparedRun(testing::Job{.options = {"--lenient"}, .files = copied}) {
     platform.files["TOP"] = top;
     try {
-      words = expanded_words_of(run, Field80("TOP"));
+      words = expanded_words_of(copylib_access(run), Field80("TOP"));
     } catch (const RunStop& stop) {
       stop_status = stop.exit_status;
     }

@@ -38,13 +38,12 @@ LineRead take_line(CopylibReading& copylib, std::string& line, std::size_t keep)
   }
 }
 
-void open_copylib(Run& run) {
+void open_copylib(CopylibReading& copylib, Files& files) {
   int error = 0;
-  run.copylib.copylib_file = run.platform.open_input(
-      std::string(without_trailing_spaces(run.copylib.copylib_path.view())), error);
-  run.copylib.file_status_code =
-      file_status_for(run.copylib.copylib_file ? 0 : error, OpenMode::input);
-  run.copylib.copylib_block.next = run.copylib.copylib_block.end = 0;
+  copylib.copylib_file =
+      files.open_input(std::string(without_trailing_spaces(copylib.copylib_path.view())), error);
+  copylib.file_status_code = file_status_for(copylib.copylib_file ? 0 : error, OpenMode::input);
+  copylib.copylib_block.next = copylib.copylib_block.end = 0;
 }
 
 void close_copylib(CopylibReading& copylib) {

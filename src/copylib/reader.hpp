@@ -10,7 +10,7 @@ namespace kestril {
 
 // Opens COPYLIB-FILE for input under `copylib_path` (without its trailing
 // spaces); the outcome is left in `file_status_code`, "00" on success.
-void open_copylib(Run& run);
+void open_copylib(CopylibReading& copylib, Files& files);
 
 // Closes COPYLIB-FILE; the outcome is left in `file_status_code`.
 void close_copylib(CopylibReading& copylib);

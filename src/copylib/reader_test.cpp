@@ -53,7 +53,7 @@ struct OpenCopylibText {
     platform.files["LIB"] = content;
     platform.input_block_size = block_size;
     run.copylib.copylib_path = Field80("LIB");
-    open_copylib(run);
+    open_copylib(run.copylib, run.platform);
     EXPECT_EQ(run.copylib.file_status_code.view(), "00");
   }
   FakePlatform platform;
@@ -130,7 +130,7 @@ TEST(ReadCopylib, LineBytesFromARealFile) {
     dir.write("lib", c.content);
     kestril::Run run(platform);
     run.copylib.copylib_path = Field80((dir / "lib").string());
-    open_copylib(run);
+    open_copylib(run.copylib, run.platform);
     ASSERT_EQ(run.copylib.file_status_code.view(), "00") << c.name;
     EXPECT_EQ(read_all(run), c.records) << c.name;
     close_copylib(run.copylib);
@@ -292,7 +292,7 @@ TEST(OpenCopylib, StatusOfTheOpenOnRealFiles) {
   for (const OpenCase& c : cases) {
     kestril::Run run(platform);
     run.copylib.copylib_path = Field80((dir / c.path).string());
-    open_copylib(run);
+    open_copylib(run.copylib, run.platform);
     EXPECT_EQ(run.copylib.file_status_code.view(), c.status) << c.name;
     EXPECT_EQ(run.copylib.copylib_file != nullptr, c.status == "00") << c.name;
     close_copylib(run.copylib);
@@ -307,7 +307,7 @@ TEST(OpenCopylib, UnreadableFileIsStatus37) {
   SystemPlatform platform;
   kestril::Run run(platform);
   run.copylib.copylib_path = Field80((dir / "locked.cpy").string());
-  open_copylib(run);
+  open_copylib(run.copylib, run.platform);
   EXPECT_EQ(run.copylib.file_status_code.view(), "37");
   EXPECT_EQ(run.copylib.copylib_file, nullptr);
 }
@@ -317,7 +317,7 @@ TEST(OpenCopylib, OpensUnderThePathWithoutTrailingSpaces) {
   platform.files["sub dir/CUSTSEL"] = "";
   kestril::Run run(platform);
   run.copylib.copylib_path = Field80("sub dir/CUSTSEL");
-  open_copylib(run);
+  open_copylib(run.copylib, run.platform);
   EXPECT_EQ(run.copylib.file_status_code.view(), "00");
   EXPECT_EQ(platform.opened_for_input, std::vector<std::string>{"sub dir/CUSTSEL"});
 }

@@ -47,7 +47,7 @@ struct Search {
   void locate(const std::string& name) {
     run.copylib.copylib_name = Field80(name);
     try {
-      locate_copylib(run);
+      locate_copylib(copylib_access(run));
     } catch (const RunStop& stop) {
       stopped = true;
       exit_status = stop.exit_status;
@@ -301,7 +301,7 @@ TEST(LocateCopylib, DirectoryBesideTheFileOnRealFiles) {
   kestril::Run run(platform);
   run.args.os_name = Text<20>("LINUX");
   run.copylib.copylib_name = Field80(name);
-  locate_copylib(run);
+  locate_copylib(copylib_access(run));
   EXPECT_EQ(run.copylib.copylib_path.view(), padded(name + ".cpy"));
   EXPECT_EQ(platform.opened_for_input.size(), 7u);
   ASSERT_NE(run.copylib.copylib_file, nullptr);
@@ -319,7 +319,7 @@ TEST(LocateRecordCopylib, KeepsPathFoundAndArgumentAndClosesFile) {
   run.args.os_name = Text<20>("LINUX");
   run.args.cobcpy_value = Field80("/srv/copy");
   run.args.arg_record_copylib = Field80("custrec");
-  locate_record_copylib(run);
+  locate_record_copylib(copylib_access(run));
   EXPECT_EQ(run.copylib.record_layout_path.view(), padded("/srv/copy/custrec.cpy"));
   EXPECT_EQ(run.args.arg_record_copylib.view(), padded("custrec"));
   EXPECT_EQ(run.copylib.copylib_file, nullptr);
@@ -332,7 +332,7 @@ TEST(LocateRecordCopylib, NotFoundEndsTheRun) {
   run.args.os_name = Text<20>("LINUX");
   run.args.arg_record_copylib = Field80("custrec");
   try {
-    locate_record_copylib(run);
+    locate_record_copylib(copylib_access(run));
     FAIL() << "the search returned";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_status, 8);

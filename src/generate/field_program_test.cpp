@@ -39,8 +39,8 @@ std::string generated(std::string_view mode) {
   Run& run = prepared.run;
   testing::FakePlatform& platform = prepared.platform;
   try {
-    locate_record_copylib(run);
-    analyze_record_fields(run);
+    locate_record_copylib(copylib_access(run));
+    analyze_record_fields(copylib_access(run), run.data.fields);
     write_and_hand_off(run);
   } catch (const RunStop& stop) {
     ADD_FAILURE() << "stopped with " << stop.exit_status << ": " << platform.output;

@@ -8,7 +8,7 @@
 namespace kestril {
 
 void copy_record_layout(Run& run) {
-  reopen_record_copylib(run);
+  reopen_record_copylib(run.copylib, run.platform, run.platform);
   run.copylib.numbered_flag = flag_clear;
   run.copylib.first_01_flag = flag_set;
   int line_number = 0;

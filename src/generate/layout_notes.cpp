@@ -35,7 +35,8 @@ void note_layout_line(Run& run, const LayoutLine& line) {
   if (line.record_line_pending) {
     const auto first = line.text.find_first_not_of(space);
     if (first != std::string_view::npos && line.text.substr(first, 2) == "1 ") {
-      note_lenient_shape(run, line.number, "record line with level 1 instead of 01");
+      note_lenient_shape(run.copylib, run.platform, line.number,
+                         "record line with level 1 instead of 01");
     }
   }
   if (run.copylib.binary_usage_noted) return;

@@ -49,7 +49,7 @@ std::string notes_of(Reading reading, Format format, const std::string& layout) 
     steps.locate_layout(run);
     if (format == Format::csv) {
       steps.check_layout_for_fields(run);
-      analyze_record_fields(run);
+      analyze_record_fields(copylib_access(run), run.data.fields);
     }
     write_and_hand_off(run);
   } catch (const RunStop&) {

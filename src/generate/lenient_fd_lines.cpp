@@ -77,7 +77,7 @@ std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) 
   }
   lines = lay_out_afresh(placed);
   if (!fits(lines)) {
-    refuse_copylib_line(run, run.lenient.fd_path, words.back().line,
+    refuse_copylib_line(run.copylib, run.platform, run.lenient.fd_path, words.back().line,
                         "FD clauses need more than " + std::to_string(line_table_lines) +
                             " lines in the generated FD");
   }

@@ -26,7 +26,7 @@ class KeyLines {
   void add(const SourceWord& word) { add(word.text, word.line); }
   void add(const std::string& text, int line) {
     if (text.size() > key_line_room) {
-      refuse_copylib_line(run_, run_.lenient.select_path, line,
+      refuse_copylib_line(run_.copylib, run_.platform, run_.lenient.select_path, line,
                           "a word or literal longer than the " + std::to_string(key_line_room) +
                               " columns of a line of the generated SELECT: " + shortened(text));
     }
@@ -65,7 +65,7 @@ bool in_layout(const LenientFindings& lenient, const std::string& name) {
 // the layout kept, and " OF ISAM-FILE" last.
 void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
   const auto refuse = [&run](const SourceWord& word, const std::string& what) {
-    refuse_copylib_line(run, run.lenient.select_path, word.line, what);
+    refuse_copylib_line(run.copylib, run.platform, run.lenient.select_path, word.line, what);
   };
   // A key over the whole record: the user's 01 group is the generated
   // record, which the key names.
@@ -110,8 +110,8 @@ void make_lenient_key_lines(Run& run) {
       // The split key's own name is new: it names no field and takes no
       // qualifier; its parts are fields of the record.
       if (!clause.key.qualifiers.empty()) {
-        refuse_copylib_line(run, run.lenient.select_path, clause.key.name.line,
-                            "a split key's name takes no qualifier");
+        refuse_copylib_line(run.copylib, run.platform, run.lenient.select_path,
+                            clause.key.name.line, "a split key's name takes no qualifier");
       }
       lines.add(clause.key.name);
       for (const std::string& word : clause.split_opening) lines.add(word, clause.key.name.line);

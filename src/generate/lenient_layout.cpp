@@ -106,7 +106,7 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
     }
     std::vector<std::string> parts = split_literal(literal, text_room - next_start + 1);
     if (parts.empty()) {
-      refuse_copylib_line(run, source.number,
+      refuse_copylib_line(run.copylib, run.platform, source.number,
                           "a word too long for columns 12-72: " + shortened(chunk));
     }
     parts.back() += after;
@@ -120,8 +120,8 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
 // The copy itself, or with `write` false only its checks: the second ends
 // the run, before the source is begun, where the first would.
 void copy_layout(Run& run, bool write, std::string_view record) {
-  reopen_record_copylib(run);
-  SourceText source(run);
+  reopen_record_copylib(run.copylib, run.platform, run.platform);
+  SourceText source(run.copylib, run.platform);
   SourceLine line;
   LayoutEntries entries;
   std::vector<SourceWord> words;
@@ -133,7 +133,7 @@ void copy_layout(Run& run, bool write, std::string_view record) {
     }
     note_layout_line(run, {.number = line.number, .text = line.text, .indicator_column = false});
     words.clear();
-    split_words(run, line, words);
+    split_words(run.copylib, run.platform, line, words);
     std::string text = line.text;
     bool dropped = false;
     // Right to left, so that a level written longer keeps the places before it.

@@ -44,8 +44,8 @@ Copy copy_of(const std::string& layout, const std::string& record = "ISAM-RECORD
   run.lenient.key_clauses.push_back(key);
   Copy copy;
   try {
-    locate_record_copylib(run);
-    scan_record_layout(run);
+    locate_record_copylib(copylib_access(run));
+    scan_record_layout(copylib_access(run), run.lenient);
     check_record_layout_lenient(run);
     copy.checked = prepared.platform.written.empty();
     open_cobol_file(run);

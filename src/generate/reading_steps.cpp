@@ -23,17 +23,17 @@ void copy_default_layout(Run& run, std::string_view) { copy_record_layout(run); 
 
 // COBCPY as the compiler takes it: a list of directories.
 void take_lenient_search_places(Run& run) {
-  take_copylib_directories(run, run.platform.get_environment("COBCPY").value_or(""));
+  take_copylib_directories(run.args, run.platform.get_environment("COBCPY").value_or(""));
 }
 
 void locate_lenient_layout(Run& run) {
   // The scan reads the layout as its search opened it.
-  locate_record_copylib_open(run);
+  locate_record_copylib_open(copylib_access(run));
   // The key and FD clauses are written once the layout shows which of
   // their names are its own.
-  scan_record_layout(run);
+  scan_record_layout(copylib_access(run), run.lenient);
   make_lenient_key_lines(run);
-  check_fd_depending(run);
+  check_fd_depending(run.lenient, run.copylib, run.platform);
   // What the generation would refuse is refused before the source is begun.
   lenient_fd_lines(run, "ISAM-FILE");
   check_record_layout_lenient(run);
@@ -41,10 +41,11 @@ void locate_lenient_layout(Run& run) {
 
 constexpr ReadingSteps default_steps{
     .take_search_places = no_step,
-    .analyze_select = analyze_select,
-    .analyze_fd = analyze_fd,
-    .locate_layout = locate_record_copylib,
-    .check_layout_for_fields = check_layout_fixed_columns,
+    .analyze_select = [](Run& run) { analyze_select(copylib_access(run), run.tables); },
+    .analyze_fd = [](Run& run) { analyze_fd(copylib_access(run), run.tables); },
+    .locate_layout = [](Run& run) { locate_record_copylib(copylib_access(run)); },
+    .check_layout_for_fields =
+        [](Run& run) { check_layout_fixed_columns(run.copylib, run.platform, run.platform); },
     .write_key_lines = write_default_key_lines,
     .write_fd_lines = write_default_fd_lines,
     .copy_layout = copy_default_layout,
@@ -52,8 +53,10 @@ constexpr ReadingSteps default_steps{
 
 constexpr ReadingSteps lenient_steps{
     .take_search_places = take_lenient_search_places,
-    .analyze_select = analyze_select_lenient,
-    .analyze_fd = analyze_fd_lenient,
+    .analyze_select =
+        [](Run& run) { analyze_select_lenient(copylib_access(run), run.tables, run.lenient); },
+    .analyze_fd =
+        [](Run& run) { analyze_fd_lenient(copylib_access(run), run.tables, run.lenient); },
     .locate_layout = locate_lenient_layout,
     .check_layout_for_fields = no_step,
     .write_key_lines = write_lenient_key_lines,

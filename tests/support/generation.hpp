@@ -33,9 +33,9 @@ struct GenerationRun : PreparedRun {
   // the return code, or that of the stop that ended the run.
   int generate() {
     try {
-      analyze_select(run);
-      analyze_fd(run);
-      locate_record_copylib(run);
+      analyze_select(copylib_access(run), run.tables);
+      analyze_fd(copylib_access(run), run.tables);
+      locate_record_copylib(copylib_access(run));
       write_and_hand_off(run);
       return run.return_code;
     } catch (const RunStop& stop) {

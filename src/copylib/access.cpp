@@ -1,0 +1,12 @@
+#include "copylib/access.hpp"
+
+#include "run/hints.hpp"
+
+namespace kestril {
+
+CopylibAccess copylib_access(Run& run) {
+  return {run.args, run.copylib, run.platform, run.platform,
+          [&run] { hint_copylib_not_found(run); }};
+}
+
+}  // namespace kestril
