@@ -230,8 +230,8 @@ void write_and_hand_off(Run& run) {
   // or CHECK shares it with other readers). Waited for before the
   // interrupts are held: an interrupt while another run holds one ends this
   // run at once, nothing changed.
-  lock_generated_source(run);
-  if (runs_command) lock_indexed_file(run, writes_indexed_file(run.args.mode));
+  lock_generated_source(run.output, run.platform, run.platform);
+  if (runs_command) lock_indexed_file(run.data, run.platform, writes_indexed_file(run.args.mode));
 
   write_program(run);
 
@@ -243,7 +243,7 @@ void write_and_hand_off(Run& run) {
   // checks of the indexed file before and after the command.
   const std::string command = build_command(run);
   const std::optional<CompiledLayout> layout =
-      compile_layout(run, command.substr(0, command.find(' ')),
+      compile_layout(run.platform, command.substr(0, command.find(' ')),
                      run.output.free_format_flag == flag_set,
                      std::string(without_trailing_spaces(run.output.cobol_file_name.view())));
   if (run.args.mode == RunMode::check) {

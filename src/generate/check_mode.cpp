@@ -13,11 +13,11 @@ constexpr std::string_view fails_mark = "FAILED  ";
 }  // namespace
 
 void run_check_mode(Run& run, const std::optional<CompiledLayout>& layout) {
-  const std::string path = indexed_file_name(run);
+  const std::string path = indexed_file_name(run.args, run.data);
   std::vector<FileFinding> findings;
   if (layout) {
     IndexedFileFacts facts;
-    findings = check_indexed_file(run, path, *layout, true, true, facts);
+    findings = check_indexed_file(run.platform, path, *layout, true, true, facts);
   } else {
     findings.push_back({false,
                         "the copylibs do not make a program the compiler takes, so the file "

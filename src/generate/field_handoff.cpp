@@ -32,8 +32,8 @@ void hand_off_fields(Run& run, const std::string& command,
                      const std::optional<CompiledLayout>& layout,
                      std::optional<std::int64_t> held) {
   const bool dump = run.args.mode == RunMode::dump;
-  const std::string text_path = text_file_name(run);
-  const std::string written = dump ? text_path : indexed_file_name(run);
+  const std::string text_path = text_file_name(run.args, run.data);
+  const std::string written = dump ? text_path : indexed_file_name(run.args, run.data);
   // Beside the file written, as the runtime names that file; the program is
   // given it by its absolute name, which the runtime does not map again.
   const std::string display_path = written + std::string(display_suffix);
@@ -44,7 +44,7 @@ void hand_off_fields(Run& run, const std::string& command,
   // Given to the program absolute, so that the runtime opens it where this
   // run makes or reads it.
   run.platform.set_environment(std::string(display_path_variable),
-                               display_path_for_runtime(run, display_path));
+                               display_path_for_runtime(run.platform, display_path));
   run.platform.hold_interrupts();
   const DisplayFile display(run, display_path);
   GuardedRecords records;

@@ -47,10 +47,10 @@ void run_command_in_guards(Run& run, const std::string& command,
   const std::string compiler = command.substr(0, command.find(' '));
   std::optional<std::int64_t> held;
   if (layout && run.args.mode != RunMode::load) {
-    held = refuse_damaged_indexed_file(run, *layout);
-    if (dump) note_key_byte_order(run, *layout);
+    held = refuse_damaged_indexed_file(run.args, run.data, run.platform, *layout);
+    if (dump) note_key_byte_order(run.platform, *layout);
   }
-  if (uses_fields(run.args) && layout) refuse_first_record_shorter_than_file(run, *layout);
+  if (uses_fields(run.args) && layout) refuse_first_record_shorter_than_file(run.platform, *layout);
   if (uses_fields(run.args)) return hand_off_fields(run, command, layout, held);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
@@ -67,14 +67,14 @@ void run_command_in_guards(Run& run, const std::string& command,
     records.record_length = *length;
     // A whole number of records, or the run was refused.
     if (!dump) {
-      if (const auto size = run.platform.file_size(text_file_name(run))) {
+      if (const auto size = run.platform.file_size(text_file_name(run.args, run.data))) {
         records.to_write = static_cast<std::int64_t>(*size) / *length;
       }
     }
   } else if (dump) {
-    refuse_records_text_cannot_carry(run);
+    refuse_records_text_cannot_carry(run.args, run.data, run.platform);
   } else {
-    refuse_lone_carriage_returns(run);
+    refuse_lone_carriage_returns(run.args, run.data, run.platform);
   }
   CommandGuards guards(run, layout, held, records);
   guards.settle(guards.run(command));

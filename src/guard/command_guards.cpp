@@ -72,7 +72,7 @@ void CommandGuards::settle(const CommandEnd& end) {
   found.dump_check_status = finish_dump_check(run_, dump_check_, end);
   const GuardedExit exit = guarded_exit(found);
   if (dump_ && dump_check_.held && exit.status == 0) {
-    report_true_count(run_, *dump_check_.held, "written to", dump_check_.text_path);
+    report_true_count(run_.platform, *dump_check_.held, "written to", dump_check_.text_path);
   }
   if (exit.ends_run) throw RunStop{exit.status};
   run_.return_code = exit.status;

@@ -52,15 +52,16 @@ DumpCheck begin_dump_check(Run& run, DumpCounting counting, std::int64_t record_
   DumpCheck check;
   check.counting = counting;
   check.record_length = counting == DumpCounting::lines ? 0 : record_length;
-  check.text_path = text_file_name(run);
-  check.indexed_path = indexed_file_name(run);
+  check.text_path = text_file_name(run.args, run.data);
+  check.indexed_path = indexed_file_name(run.args, run.data);
   if (check.indexed_path.empty() || check.text_path.empty()) return check;
   if (counting != DumpCounting::lines && record_length <= 0) return check;
   // The text file is followed for the progress line even where the indexed
   // file cannot be counted; without it there is nothing to check against.
   check.text_file =
       run.platform.follow_file(followed_path.empty() ? check.text_path : followed_path);
-  if (check.text_file && counting == DumpCounting::lines && runtime_escapes_with_nul(run)) {
+  if (check.text_file && counting == DumpCounting::lines &&
+      runtime_escapes_with_nul(run.platform)) {
     check.text_file->take_nul_escapes();
   }
   if (check.text_file) {

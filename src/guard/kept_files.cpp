@@ -82,7 +82,7 @@ int copy_whole(Run& run, const KeptFile& file) {
 }  // namespace
 
 std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys) {
-  const std::string name = indexed_file_name(run);
+  const std::string name = indexed_file_name(run.args, run.data);
   std::vector<std::string> paths = {name};
   for (int key = 1;; ++key) {
     const std::string path = name + "." + std::to_string(key);
@@ -97,7 +97,7 @@ std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys) {
 
 KeptFiles keep_indexed_file(Run& run, int alternate_keys) {
   KeptFiles kept;
-  if (indexed_file_name(run).empty()) return kept;
+  if (indexed_file_name(run.args, run.data).empty()) return kept;
   kept.mode = std::string(run_mode_word(run.args.mode));
   // A name that is a symbolic link is kept and put back as the file the
   // runtime opens through it, beside that file; the link stays as it is.

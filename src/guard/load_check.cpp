@@ -34,7 +34,7 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
   LoadCheck check;
   if (paths.empty()) return check;
   check.mode = std::string(run_mode_word(run.args.mode));
-  check.text_path = text_file_name(run);
+  check.text_path = text_file_name(run.args, run.data);
   // Without the compiler's layout (a source that does not compile) the files
   // kept are synced, and nothing more is known to check.
   check.paths = paths;
@@ -59,11 +59,11 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
   }
   // The text file is counted beside the command, which reads it too.
   check.counting_cancelled = std::make_shared<std::atomic<bool>>(false);
-  check.counting = std::async(std::launch::async, [&run, path = check.text_path,
-                                                   length = layout->text_record_max,
-                                                   cancelled = check.counting_cancelled] {
-    return count_records_to_write(run, path, length, cancelled.get());
-  });
+  check.counting = std::async(
+      std::launch::async, [&run, path = check.text_path, length = layout->text_record_max,
+                           cancelled = check.counting_cancelled] {
+        return count_records_to_write(run.platform, run.platform, path, length, cancelled.get());
+      });
   return check;
 }
 
@@ -100,7 +100,8 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
   }
   if (!check.active) return true;
 
-  const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, check.paths);
+  const std::vector<std::optional<IndexedFileSurvey>> surveys =
+      survey_files(run.platform, run.platform, check.paths);
   std::optional<std::int64_t> held;
   if (surveys.front()) held = surveys.front()->entries;
   if (!held)
@@ -134,7 +135,7 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
     }
   }
   check.added = *held - check.held_before;
-  report_true_count(run, check.added, "loaded to", indexed_file_name(run));
+  report_true_count(run.platform, check.added, "loaded to", indexed_file_name(run.args, run.data));
   return true;
 }
 

@@ -70,7 +70,7 @@ ProgressLine::ProgressLine(Run& run, std::string text_path)
       dump_(run.args.mode == RunMode::dump),
       // The text file as the runtime opens it, its name mapped, unless the
       // caller names the file to follow.
-      text_path_(!text_path.empty() ? std::move(text_path) : text_file_name(run)) {
+      text_path_(!text_path.empty() ? std::move(text_path) : text_file_name(run.args, run.data)) {
   if (active_ && !dump_) text_size_ = run.platform.file_size(text_path_);
   if (text_path_.empty() || (!dump_ && !text_size_)) active_ = false;
 }
