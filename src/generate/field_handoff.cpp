@@ -53,11 +53,13 @@ void hand_off_fields(Run& run, const std::string& command,
   records.record_length = static_cast<std::int64_t>(dumped_record_length(run.data.fields));
   // Every record of the text file goes into the display file, and from it
   // into the indexed file: the conversion tells how many the LOAD writes.
-  if (!dump) records.to_write = read_field_file(run, text_path, display_path);
+  if (!dump)
+    records.to_write =
+        read_field_file(run.platform, run.args.format, run.data.fields, text_path, display_path);
   CommandGuards guards(run, layout, held, records);
   const CommandEnd end = guards.run(command);
   if (dump && end.exit_status == 0 && !end.stopped && end.interrupted_by == 0) {
-    write_field_file(run, display_path, text_path);
+    write_field_file(run.platform, run.args.format, run.data.fields, display_path, text_path);
   }
   guards.settle(end);
   run.platform.release_interrupts();

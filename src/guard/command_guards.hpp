@@ -11,6 +11,7 @@
 
 #include "guard/compiled_layout.hpp"
 #include "guard/dump_check.hpp"
+#include "guard/guarded_records.hpp"
 #include "guard/kept_files.hpp"
 #include "guard/load_check.hpp"
 #include "guard/progress.hpp"
@@ -18,23 +19,6 @@
 #include "run/run.hpp"
 
 namespace kestril {
-
-// What a format tells the guards of its command.
-struct GuardedRecords {
-  // The file the command writes on a DUMP, or reads on a LOAD or APPEND,
-  // which the progress line and a DUMP's count follow; empty: the text file.
-  std::string followed_path;
-  // How a DUMP's records are counted in it.
-  DumpCounting counting = DumpCounting::lines;
-  // The bytes of a record, for DumpCounting::fixed_records and
-  // DumpCounting::display_records.
-  std::int64_t record_length = 0;
-  // On a LOAD or APPEND: the records the command is to write, where they are
-  // known before it runs (a file of fixed records by its size, the field
-  // formats' by their conversion); empty: the text file's lines are counted
-  // beside the command.
-  std::optional<std::int64_t> to_write;
-};
 
 // What each guard found once the command had ended.
 struct GuardedEnd {
@@ -96,6 +80,8 @@ class CommandGuards {
   void settle(const CommandEnd& end);
 
  private:
+  // The run, whole: the guards are made from its arguments, data files and
+  // key tables, and settle() leaves the exit status in its return code.
   Run& run_;
   bool dump_;
   KeptFiles kept_;
