@@ -13,16 +13,18 @@ namespace {
 // Removes the display file when the hand-off ends, however it ends.
 class DisplayFile {
  public:
-  DisplayFile(Run& run, std::string path) : run_(run), path_(std::move(path)) {}
+  DisplayFile(Files& files, FileChanges& changes, std::string path)
+      : files_(files), changes_(changes), path_(std::move(path)) {}
   ~DisplayFile() {
-    if (run_.platform.file_exists(path_)) run_.platform.remove_file(path_);
+    if (files_.file_exists(path_)) changes_.remove_file(path_);
   }
   DisplayFile(const DisplayFile&) = delete;
   DisplayFile& operator=(const DisplayFile&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  Run& run_;
+  Files& files_;
+  FileChanges& changes_;
   std::string path_;
 };
 
@@ -46,7 +48,7 @@ void hand_off_fields(Run& run, const std::string& command,
   run.platform.set_environment(std::string(display_path_variable),
                                display_path_for_runtime(run.platform, display_path));
   run.platform.hold_interrupts();
-  const DisplayFile display(run, display_path);
+  const DisplayFile display(run.platform, run.platform, display_path);
   GuardedRecords records;
   records.followed_path = display_path;
   records.counting = DumpCounting::display_records;
