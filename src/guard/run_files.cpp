@@ -80,10 +80,12 @@ std::vector<RunFile> files_of_the_run(const Run& run) {
   return files;
 }
 
-void refuse_output_over(const Run& run, const std::string& output, const std::string& shown) {
-  for (const RunFile& file : files_of_the_run(run)) {
-    if (!names_one_file(run.platform, output, file.path)) continue;
-    error_stop(run.platform, {"Error: output file is " + file.what + "! " + shown});
+// Ends the run when `output` is one of `run_files`, naming it as `shown`.
+void refuse_output_over(Files& files, Console& console, const std::vector<RunFile>& run_files,
+                        const std::string& output, const std::string& shown) {
+  for (const RunFile& file : run_files) {
+    if (!names_one_file(files, output, file.path)) continue;
+    error_stop(console, {"Error: output file is " + file.what + "! " + shown});
   }
 }
 
@@ -114,7 +116,9 @@ void check_run_files(Run& run) {
   // The generated source, and what the compiler writes beside it; a FIFO
   // or a socket would take the source away, or hold the run or the compiler.
   const std::string source = field_text(run.output.cobol_file_name);
-  refuse_output_over(run, source, std::string(run.output.cobol_file_name.view()));
+  const std::vector<RunFile> run_files = files_of_the_run(run);
+  refuse_output_over(run.platform, run.platform, run_files, source,
+                     std::string(run.output.cobol_file_name.view()));
   refuse_output_into_a_stream(run.platform, run.platform, source);
   if (runs_command) {
     for (const std::string_view written :
@@ -126,7 +130,7 @@ void check_run_files(Run& run) {
                          " is a symbolic link, which the compiler would write through! Remove "
                          "it, then run again"});
       }
-      if (written != source) refuse_output_over(run, name, name);
+      if (written != source) refuse_output_over(run.platform, run.platform, run_files, name, name);
     }
   }
   if (!runs_command || indexed_given.empty()) return;
