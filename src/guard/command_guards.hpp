@@ -80,9 +80,11 @@ class CommandGuards {
   void settle(const CommandEnd& end);
 
  private:
-  // The run, whole: the guards are made from its arguments, data files and
-  // key tables, and settle() leaves the exit status in its return code.
-  Run& run_;
+  // Made from the whole run (its arguments, data files and key tables), the
+  // guards then keep only the platform and the run's return code, which
+  // settle() leaves the exit status in.
+  Platform& platform_;
+  std::int32_t& return_code_;
   bool dump_;
   KeptFiles kept_;
   LoadCheck load_check_;
