@@ -224,7 +224,7 @@ void write_and_hand_off(Run& run) {
   // source's name chosen, and every file of the run told apart, so that
   // nothing is written over another (the source over the layout it copies,
   // a data file, a copylib) or through a link, FIFO or device.
-  export_data_paths(run);
+  export_data_paths(run.args, run.platform);
   const bool runs_command = is_blank(run.args.arg_output_name.view());
   if (!runs_command) run.output.cobol_file_name = run.args.arg_output_name;
   check_run_files(run);
@@ -234,8 +234,8 @@ void write_and_hand_off(Run& run) {
   // or CHECK shares it with other readers). Waited for before the
   // interrupts are held: an interrupt while another run holds one ends this
   // run at once, nothing changed.
-  lock_generated_source(run);
-  if (runs_command) lock_indexed_file(run, writes_indexed_file(run.args.mode));
+  lock_generated_source(run.output, run.platform, run.platform);
+  if (runs_command) lock_indexed_file(run.data, run.platform, writes_indexed_file(run.args.mode));
 
   write_program(run);
 
@@ -245,13 +245,13 @@ void write_and_hand_off(Run& run) {
   }
   // The compiler's own lengths of the layout's records and keys, for the
   // checks of the indexed file before and after the command.
-  const std::string command = build_command(run);
+  const std::string command = build_command(run.args, run.output, run.platform);
   const std::optional<CompiledLayout> layout =
-      compile_layout(run, command.substr(0, command.find(' ')),
+      compile_layout(run.platform, command.substr(0, command.find(' ')),
                      run.output.free_format_flag == flag_set,
                      std::string(without_trailing_spaces(run.output.cobol_file_name.view())));
   if (run.args.mode == RunMode::check) {
-    run_check_mode(run, layout);
+    run_check_mode(run.args, run.data, run.platform, layout, run.return_code);
   } else {
     run_command_in_guards(run, command, layout);
   }

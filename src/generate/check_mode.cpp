@@ -12,12 +12,13 @@ constexpr std::string_view fails_mark = "FAILED  ";
 
 }  // namespace
 
-void run_check_mode(Run& run, const std::optional<CompiledLayout>& layout) {
-  const std::string path = indexed_file_name(run);
+void run_check_mode(const RunArguments& args, const DataFiles& data, Platform& platform,
+                    const std::optional<CompiledLayout>& layout, std::int32_t& return_code) {
+  const std::string path = indexed_file_name(args, data);
   std::vector<FileFinding> findings;
   if (layout) {
     IndexedFileFacts facts;
-    findings = check_indexed_file(run, path, *layout, true, true, facts);
+    findings = check_indexed_file(platform, path, *layout, true, true, facts);
   } else {
     findings.push_back({false,
                         "the copylibs do not make a program the compiler takes, so the file "
@@ -27,16 +28,17 @@ void run_check_mode(Run& run, const std::optional<CompiledLayout>& layout) {
   int failed = 0;
   for (const FileFinding& finding : findings) {
     if (!finding.holds) ++failed;
-    display_line(run, {finding.holds ? holds_mark : fails_mark, finding.line});
+    display_line(platform, {finding.holds ? holds_mark : fails_mark, finding.line});
   }
   const std::string checks =
       std::to_string(findings.size()) + (findings.size() == 1 ? " check" : " checks");
-  display_line(run, {framing_line});
+  display_line(platform, {framing_line});
   if (failed == 0) {
-    display_line(run, {"CHECK of ", path, ": all ", checks, " hold"});
+    display_line(platform, {"CHECK of ", path, ": all ", checks, " hold"});
   } else {
-    display_line(run, {"CHECK of ", path, ": ", std::to_string(failed), " of ", checks, " failed"});
-    run.return_code = check_failed_status;
+    display_line(platform,
+                 {"CHECK of ", path, ": ", std::to_string(failed), " of ", checks, " failed"});
+    return_code = check_failed_status;
   }
 }
 

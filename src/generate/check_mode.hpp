@@ -3,6 +3,7 @@
 // each of its files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "guard/compiled_layout.hpp"
@@ -16,8 +17,9 @@ inline constexpr int check_failed_status = 47;
 // Runs every check of the indexed file `arg_isam_path` against `layout`
 // (the compiler's lengths of the generated program; empty when the program
 // does not compile), shows one line per check on standard output and a
-// summary, and sets the return code: 0 when all hold, check_failed_status
-// otherwise.
-void run_check_mode(Run& run, const std::optional<CompiledLayout>& layout);
+// summary, and sets `return_code` to check_failed_status when one fails
+// (leaving it as it was when all hold).
+void run_check_mode(const RunArguments& args, const DataFiles& data, Platform& platform,
+                    const std::optional<CompiledLayout>& layout, std::int32_t& return_code);
 
 }  // namespace kestril

@@ -13,16 +13,18 @@ namespace {
 // Removes the display file when the hand-off ends, however it ends.
 class DisplayFile {
  public:
-  DisplayFile(Run& run, std::string path) : run_(run), path_(std::move(path)) {}
+  DisplayFile(Files& files, FileChanges& changes, std::string path)
+      : files_(files), changes_(changes), path_(std::move(path)) {}
   ~DisplayFile() {
-    if (run_.platform.file_exists(path_)) run_.platform.remove_file(path_);
+    if (files_.file_exists(path_)) changes_.remove_file(path_);
   }
   DisplayFile(const DisplayFile&) = delete;
   DisplayFile& operator=(const DisplayFile&) = delete;
   const std::string& path() const { return path_; }
 
  private:
-  Run& run_;
+  Files& files_;
+  FileChanges& changes_;
   std::string path_;
 };
 
@@ -32,8 +34,8 @@ void hand_off_fields(Run& run, const std::string& command,
                      const std::optional<CompiledLayout>& layout,
                      std::optional<std::int64_t> held) {
   const bool dump = run.args.mode == RunMode::dump;
-  const std::string text_path = text_file_name(run);
-  const std::string written = dump ? text_path : indexed_file_name(run);
+  const std::string text_path = text_file_name(run.args, run.data);
+  const std::string written = dump ? text_path : indexed_file_name(run.args, run.data);
   // Beside the file written, as the runtime names that file; the program is
   // given it by its absolute name, which the runtime does not map again.
   const std::string display_path = written + std::string(display_suffix);
@@ -44,20 +46,22 @@ void hand_off_fields(Run& run, const std::string& command,
   // Given to the program absolute, so that the runtime opens it where this
   // run makes or reads it.
   run.platform.set_environment(std::string(display_path_variable),
-                               display_path_for_runtime(run, display_path));
+                               display_path_for_runtime(run.platform, display_path));
   run.platform.hold_interrupts();
-  const DisplayFile display(run, display_path);
+  const DisplayFile display(run.platform, run.platform, display_path);
   GuardedRecords records;
   records.followed_path = display_path;
   records.counting = DumpCounting::display_records;
   records.record_length = static_cast<std::int64_t>(dumped_record_length(run.data.fields));
   // Every record of the text file goes into the display file, and from it
   // into the indexed file: the conversion tells how many the LOAD writes.
-  if (!dump) records.to_write = read_field_file(run, text_path, display_path);
+  if (!dump)
+    records.to_write =
+        read_field_file(run.platform, run.args.format, run.data.fields, text_path, display_path);
   CommandGuards guards(run, layout, held, records);
   const CommandEnd end = guards.run(command);
   if (dump && end.exit_status == 0 && !end.stopped && end.interrupted_by == 0) {
-    write_field_file(run, display_path, text_path);
+    write_field_file(run.platform, run.args.format, run.data.fields, display_path, text_path);
   }
   guards.settle(end);
   run.platform.release_interrupts();

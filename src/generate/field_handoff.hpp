@@ -24,7 +24,8 @@ inline constexpr std::string_view display_suffix = ".kestril-display";
 // indexed file's count. The display file is removed
 // at the end, however the run ends.
 // `layout` and `held` are the compiler's lengths and the indexed file's
-// count of records, as the checks before the command found them.
+// count of records, as the checks before the command found them. It takes
+// the run, as run_command_in_guards() does, for the command's guards.
 void hand_off_fields(Run& run, const std::string& command,
                      const std::optional<CompiledLayout>& layout, std::optional<std::int64_t> held);
 

@@ -16,28 +16,29 @@ namespace {
 
 // Write environment. A blank path removes the variable, so that the
 // generated program reports it missing instead of opening a file named "".
-void write_environment(Run& run, const std::string& name, const Field80& value) {
+void write_environment(Environment& environment, const std::string& name, const Field80& value) {
   const std::string_view text = without_trailing_spaces(value.view());
   if (text.empty()) {
-    run.platform.unset_environment(name);
+    environment.unset_environment(name);
   } else {
-    run.platform.set_environment(name, std::string(text));
+    environment.set_environment(name, std::string(text));
   }
 }
 
 }  // namespace
 
-void export_data_paths(Run& run) {
-  write_environment(run, "SEQ_PATH_NAME", run.args.arg_seq_path);
-  write_environment(run, "ISAM_PATH_NAME", run.args.arg_isam_path);
+void export_data_paths(const RunArguments& args, Environment& environment) {
+  write_environment(environment, "SEQ_PATH_NAME", args.arg_seq_path);
+  write_environment(environment, "ISAM_PATH_NAME", args.arg_isam_path);
 }
 
-std::string build_command(Run& run) {
-  std::string command(run.output.free_format_flag == flag_set ? free_format_command
-                                                              : fixed_format_command);
+std::string build_command(const RunArguments& args, const GeneratedSource& output,
+                          Commands& commands) {
+  std::string command(output.free_format_flag == flag_set ? free_format_command
+                                                          : fixed_format_command);
   // A case-sensitive system finds the compiler as cobc; a site's own COBC,
   // where there is one, still wins.
-  if (is_linux(run) && !run.platform.is_on_path("COBC")) command.replace(0, 4, "cobc");
+  if (is_linux(args) && !commands.is_on_path("COBC")) command.replace(0, 4, "cobc");
   return command;
 }
 
@@ -47,10 +48,10 @@ void run_command_in_guards(Run& run, const std::string& command,
   const std::string compiler = command.substr(0, command.find(' '));
   std::optional<std::int64_t> held;
   if (layout && run.args.mode != RunMode::load) {
-    held = refuse_damaged_indexed_file(run, *layout);
-    if (dump) note_key_byte_order(run, *layout);
+    held = refuse_damaged_indexed_file(run.args, run.data, run.platform, *layout);
+    if (dump) note_key_byte_order(run.platform, *layout);
   }
-  if (uses_fields(run.args) && layout) refuse_first_record_shorter_than_file(run, *layout);
+  if (uses_fields(run.args) && layout) refuse_first_record_shorter_than_file(run.platform, *layout);
   if (uses_fields(run.args)) return hand_off_fields(run, command, layout, held);
   // An interrupt from here on waits for the command, which it ends, so that
   // the indexed file is put back before this run ends.
@@ -67,14 +68,14 @@ void run_command_in_guards(Run& run, const std::string& command,
     records.record_length = *length;
     // A whole number of records, or the run was refused.
     if (!dump) {
-      if (const auto size = run.platform.file_size(text_file_name(run))) {
+      if (const auto size = run.platform.file_size(text_file_name(run.args, run.data))) {
         records.to_write = static_cast<std::int64_t>(*size) / *length;
       }
     }
   } else if (dump) {
-    refuse_records_text_cannot_carry(run);
+    refuse_records_text_cannot_carry(run.args, run.data, run.platform);
   } else {
-    refuse_lone_carriage_returns(run);
+    refuse_lone_carriage_returns(run.args, run.data, run.platform);
   }
   CommandGuards guards(run, layout, held, records);
   guards.settle(guards.run(command));

@@ -109,7 +109,7 @@ TEST(HandOff, CommandByFormatAndPlatform) {
     kestril::Run run(platform);
     move(c.os_name, run.args.os_name.span());
     run.output.free_format_flag = c.free_format_flag;
-    run_command_in_guards(run, build_command(run), std::nullopt);
+    run_command_in_guards(run, build_command(run.args, run.output, run.platform), std::nullopt);
     EXPECT_EQ(platform.commands, std::vector<std::string>{c.command})
         << c.os_name << " COBC on PATH " << c.cobc_on_path << " flag '" << c.free_format_flag
         << "'";

@@ -33,15 +33,20 @@ GuardedExit guarded_exit(const GuardedEnd& end) {
 
 CommandGuards::CommandGuards(Run& run, const std::optional<CompiledLayout>& layout,
                              std::optional<std::int64_t> held, GuardedRecords records)
-    : run_(run),
+    : platform_(run.platform),
+      return_code_(run.return_code),
       dump_(run.args.mode == RunMode::dump),
-      kept_(dump_ ? KeptFiles{} : keep_indexed_file(run, alternate_keys(run.tables, layout))),
+      kept_(dump_ ? KeptFiles{}
+                  : keep_indexed_file(run.args, run.data, run.platform,
+                                      alternate_keys(run.tables, layout))),
       load_check_(dump_ ? LoadCheck{}
-                        : begin_load_check(run, layout, paths_of(kept_), held, records.to_write)),
-      dump_check_(dump_ ? begin_dump_check(run, records.counting, records.record_length,
-                                           records.followed_path, held)
+                        : begin_load_check(run.args, run.data, run.platform, layout,
+                                           {.paths = paths_of(kept_),
+                                            .held_before = held,
+                                            .to_write = records.to_write})),
+      dump_check_(dump_ ? begin_dump_check(run.args, run.data, run.platform, records, held)
                         : DumpCheck{}),
-      progress_(run, records.followed_path) {}
+      progress_(run.args, run.data, run.platform, records.followed_path) {}
 
 CommandEnd CommandGuards::run(const std::string& command) {
   CommandWatcher watcher;
@@ -52,30 +57,30 @@ CommandEnd CommandGuards::run(const std::string& command) {
       return stop;
     };
   }
-  run_.platform.flush_output();
-  const CommandEnd end = run_.platform.run_command(command, watcher);
+  platform_.flush_output();
+  const CommandEnd end = platform_.run_command(command, watcher);
   progress_.finish();
   return end;
 }
 
 void CommandGuards::settle(const CommandEnd& end) {
-  run_.return_code = end.exit_status;
+  return_code_ = end.exit_status;
   GuardedEnd found{.command_status = end.exit_status, .interrupted_by = end.interrupted_by};
-  found.load_check_failed = !finish_load_check(run_, load_check_, end);
+  found.load_check_failed = !finish_load_check(platform_, load_check_, end);
   // The kept files are put back or dropped whatever else is found; what
   // stops them is held here, to be weighed with the rest.
   try {
-    settle_indexed_file(run_, kept_, end, found.load_check_failed ? "failed its check" : "");
+    settle_indexed_file(platform_, kept_, end, found.load_check_failed ? "failed its check" : "");
   } catch (const RunStop& stop) {
     found.kept_files_stop = stop.exit_status;
   }
-  found.dump_check_status = finish_dump_check(run_, dump_check_, end);
+  found.dump_check_status = finish_dump_check(platform_, platform_, dump_check_, end);
   const GuardedExit exit = guarded_exit(found);
   if (dump_ && dump_check_.held && exit.status == 0) {
-    report_true_count(run_, *dump_check_.held, "written to", dump_check_.text_path);
+    report_true_count(platform_, *dump_check_.held, "written to", dump_check_.text_path);
   }
   if (exit.ends_run) throw RunStop{exit.status};
-  run_.return_code = exit.status;
+  return_code_ = exit.status;
 }
 
 }  // namespace kestril

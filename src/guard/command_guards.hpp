@@ -11,6 +11,7 @@
 
 #include "guard/compiled_layout.hpp"
 #include "guard/dump_check.hpp"
+#include "guard/guarded_records.hpp"
 #include "guard/kept_files.hpp"
 #include "guard/load_check.hpp"
 #include "guard/progress.hpp"
@@ -18,23 +19,6 @@
 #include "run/run.hpp"
 
 namespace kestril {
-
-// What a format tells the guards of its command.
-struct GuardedRecords {
-  // The file the command writes on a DUMP, or reads on a LOAD or APPEND,
-  // which the progress line and a DUMP's count follow; empty: the text file.
-  std::string followed_path;
-  // How a DUMP's records are counted in it.
-  DumpCounting counting = DumpCounting::lines;
-  // The bytes of a record, for DumpCounting::fixed_records and
-  // DumpCounting::display_records.
-  std::int64_t record_length = 0;
-  // On a LOAD or APPEND: the records the command is to write, where they are
-  // known before it runs (a file of fixed records by its size, the field
-  // formats' by their conversion); empty: the text file's lines are counted
-  // beside the command.
-  std::optional<std::int64_t> to_write;
-};
 
 // What each guard found once the command had ended.
 struct GuardedEnd {
@@ -96,7 +80,11 @@ class CommandGuards {
   void settle(const CommandEnd& end);
 
  private:
-  Run& run_;
+  // Made from the whole run (its arguments, data files and key tables), the
+  // guards then keep only the platform and the run's return code, which
+  // settle() leaves the exit status in.
+  Platform& platform_;
+  std::int32_t& return_code_;
   bool dump_;
   KeptFiles kept_;
   LoadCheck load_check_;

@@ -195,21 +195,21 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
   return layout;
 }
 
-std::optional<CompiledLayout> compile_layout(Run& run, std::string_view compiler, bool free_format,
-                                             const std::string& source) {
-  const std::string directory = run.platform.make_temporary_directory();
+std::optional<CompiledLayout> compile_layout(Platform& platform, std::string_view compiler,
+                                             bool free_format, const std::string& source) {
+  const std::string directory = platform.make_temporary_directory();
   if (directory.empty()) return std::nullopt;
   const std::string program = directory + "/layout.c";
   const std::string command = std::string(compiler) + " -C" + (free_format ? " -F" : "") + " -o " +
                               quoted(program) + " " + quoted(source);
   std::optional<CompiledLayout> layout;
-  if (run.platform.run_quietly(command) == 0) {
+  if (platform.run_quietly(command) == 0) {
     std::string texts[3];
     const std::string paths[3] = {program, program + ".h", program + ".l.h"};
     bool read_all = true;
     for (int file = 0; file < 3; ++file) {
       int error = 0;
-      auto input = run.platform.open_input(paths[file], error);
+      auto input = platform.open_input(paths[file], error);
       if (!input) {
         read_all = false;
         break;
@@ -223,7 +223,7 @@ std::optional<CompiledLayout> compile_layout(Run& run, std::string_view compiler
     }
     if (read_all) layout = read_compiled_layout(texts[0], texts[1] + texts[2]);
   }
-  run.platform.remove_temporary_directory(directory);
+  platform.remove_temporary_directory(directory);
   return layout;
 }
 

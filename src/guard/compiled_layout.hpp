@@ -43,7 +43,7 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
 // the generated source `source` to C in a temporary directory of its own,
 // and reads it. Empty when it cannot: the source does not compile (the
 // compile-and-run command then says why), or no compiler is there.
-std::optional<CompiledLayout> compile_layout(Run& run, std::string_view compiler, bool free_format,
-                                             const std::string& source);
+std::optional<CompiledLayout> compile_layout(Platform& platform, std::string_view compiler,
+                                             bool free_format, const std::string& source);
 
 }  // namespace kestril

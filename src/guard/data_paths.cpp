@@ -10,12 +10,12 @@ std::string mapped_or_given(const std::string& mapped, const Field80& given) {
 
 }  // namespace
 
-std::string indexed_file_name(const Run& run) {
-  return mapped_or_given(run.data.indexed_file_path, run.args.arg_isam_path);
+std::string indexed_file_name(const RunArguments& args, const DataFiles& data) {
+  return mapped_or_given(data.indexed_file_path, args.arg_isam_path);
 }
 
-std::string text_file_name(const Run& run) {
-  return mapped_or_given(run.data.text_file_path, run.args.arg_seq_path);
+std::string text_file_name(const RunArguments& args, const DataFiles& data) {
+  return mapped_or_given(data.text_file_path, args.arg_seq_path);
 }
 
 }  // namespace kestril

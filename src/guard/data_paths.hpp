@@ -12,9 +12,9 @@ namespace kestril {
 // The indexed file as the runtime opens it; the name as given where it was
 // not mapped (a run that writes its source only). Empty when the run names
 // no indexed file.
-std::string indexed_file_name(const Run& run);
+std::string indexed_file_name(const RunArguments& args, const DataFiles& data);
 
 // The text file as the runtime opens it, the same way.
-std::string text_file_name(const Run& run);
+std::string text_file_name(const RunArguments& args, const DataFiles& data);
 
 }  // namespace kestril

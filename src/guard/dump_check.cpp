@@ -47,24 +47,26 @@ std::string causes(const DumpCheck& check, bool more, std::optional<std::int64_t
 
 }  // namespace
 
-DumpCheck begin_dump_check(Run& run, DumpCounting counting, std::int64_t record_length,
-                           const std::string& followed_path, std::optional<std::int64_t> counted) {
+DumpCheck begin_dump_check(const RunArguments& args, const DataFiles& data, Platform& platform,
+                           const GuardedRecords& records, std::optional<std::int64_t> counted) {
+  const DumpCounting counting = records.counting;
+  const std::int64_t record_length = records.record_length;
+  const std::string& followed_path = records.followed_path;
   DumpCheck check;
   check.counting = counting;
   check.record_length = counting == DumpCounting::lines ? 0 : record_length;
-  check.text_path = text_file_name(run);
-  check.indexed_path = indexed_file_name(run);
+  check.text_path = text_file_name(args, data);
+  check.indexed_path = indexed_file_name(args, data);
   if (check.indexed_path.empty() || check.text_path.empty()) return check;
   if (counting != DumpCounting::lines && record_length <= 0) return check;
   // The text file is followed for the progress line even where the indexed
   // file cannot be counted; without it there is nothing to check against.
-  check.text_file =
-      run.platform.follow_file(followed_path.empty() ? check.text_path : followed_path);
-  if (check.text_file && counting == DumpCounting::lines && runtime_escapes_with_nul(run)) {
+  check.text_file = platform.follow_file(followed_path.empty() ? check.text_path : followed_path);
+  if (check.text_file && counting == DumpCounting::lines && runtime_escapes_with_nul(platform)) {
     check.text_file->take_nul_escapes();
   }
   if (check.text_file) {
-    check.held = counted ? counted : run.platform.count_indexed_records(check.indexed_path);
+    check.held = counted ? counted : platform.count_indexed_records(check.indexed_path);
   }
   return check;
 }
@@ -81,19 +83,20 @@ bool dump_runs_past(DumpCheck& check) {
   return check.written > *check.held;
 }
 
-int finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end) {
+int finish_dump_check(IndexedFiles& indexed, Console& console, DumpCheck& check,
+                      const CommandEnd& end) {
   if (!check.held || end.interrupted_by != 0) return 0;
   const std::string& text_path = check.text_path;
   const std::string& isam_path = check.indexed_path;
   const bool in_bytes = check.counting == DumpCounting::fixed_records;
   if (end.stopped) {
-    const auto held_now = run.platform.count_indexed_records(isam_path);
+    const auto held_now = indexed.count_indexed_records(isam_path);
     const std::string got = !in_bytes
                                 ? records(check.written) + ", more than the " + records(*check.held)
                                 : bytes(check.text_file->bytes().value_or(0)) + ", more than the " +
                                       records(*check.held) + " of " + bytes(check.record_length);
-    report(run, "DUMP stopped: " + text_path + " got " + got + " " + isam_path + " holds" +
-                    causes(check, true, held_now));
+    report(console, "DUMP stopped: " + text_path + " got " + got + " " + isam_path + " holds" +
+                        causes(check, true, held_now));
     return dump_stopped_status;
   }
   if (end.exit_status != 0) return 0;
@@ -101,22 +104,22 @@ int finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end) {
     const auto written_bytes = check.text_file->bytes();
     const std::int64_t expected = *check.held * check.record_length;
     if (!written_bytes || *written_bytes == expected) return 0;
-    const auto held_now = run.platform.count_indexed_records(isam_path);
+    const auto held_now = indexed.count_indexed_records(isam_path);
     std::string line = "DUMP wrote " + bytes(*written_bytes) + " to " + text_path + " but " +
                        isam_path + " holds " + records(*check.held) + " of " +
                        bytes(check.record_length) + " (" + bytes(expected) + ")";
     if (*written_bytes % check.record_length != 0) {
       line += "; its last record is cut short";
     }
-    report(run, line + causes(check, *written_bytes > expected, held_now));
+    report(console, line + causes(check, *written_bytes > expected, held_now));
     return dump_count_status;
   }
   const auto written = records_written(check);
   if (!written || *written == *check.held) return 0;
-  const auto held_now = run.platform.count_indexed_records(isam_path);
-  report(run, "DUMP wrote " + records(*written) + " to " + text_path + " but " + isam_path +
-                  " holds " + records(*check.held) +
-                  causes(check, *written > *check.held, held_now));
+  const auto held_now = indexed.count_indexed_records(isam_path);
+  report(console, "DUMP wrote " + records(*written) + " to " + text_path + " but " + isam_path +
+                      " holds " + records(*check.held) +
+                      causes(check, *written > *check.held, held_now));
   return dump_count_status;
 }
 

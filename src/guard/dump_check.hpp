@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "guard/guarded_records.hpp"
 #include "run/platform.hpp"
 #include "run/run.hpp"
 
@@ -21,12 +22,6 @@ namespace kestril {
 // and that must not read as one of these.
 inline constexpr int dump_count_status = 40;
 inline constexpr int dump_stopped_status = 41;
-
-// How a DUMP's records are counted in the file its command writes: its
-// lines (a line feed escaped under COB_LS_NULLS not counted); records of one
-// length without line ends, told in bytes (--format=fixed); or the display
-// records of the field formats, of one length, told in records.
-enum class DumpCounting { lines, fixed_records, display_records };
 
 struct DumpCheck {
   // Records in the indexed file; empty when it is not a file that can be
@@ -45,12 +40,12 @@ struct DumpCheck {
 };
 
 // Counts the indexed file's records and begins to follow the file the
-// command writes (`followed_path`; empty: the text file), counting its
-// records by `counting` (of `record_length` bytes where they are of one
-// length). `counted`, when given, is the count the checks before the DUMP
-// made, taken in place of a second count.
-DumpCheck begin_dump_check(Run& run, DumpCounting counting = DumpCounting::lines,
-                           std::int64_t record_length = 0, const std::string& followed_path = {},
+// command writes (`records.followed_path`; empty: the text file), counting
+// its records by `records.counting` (of `records.record_length` bytes where
+// they are of one length). `counted`, when given, is the count the checks
+// before the DUMP made, taken in place of a second count.
+DumpCheck begin_dump_check(const RunArguments& args, const DataFiles& data, Platform& platform,
+                           const GuardedRecords& records,
                            std::optional<std::int64_t> counted = std::nullopt);
 
 // The watcher's look at a running DUMP: counts the records of the text file
@@ -63,6 +58,7 @@ bool dump_runs_past(DumpCheck& check);
 // dump_count_status), 0 when the count holds or there is none. The line
 // names the causes the counts leave: the indexed file is counted again, and
 // one that another program changed while the DUMP ran is named as the cause.
-int finish_dump_check(Run& run, DumpCheck& check, const CommandEnd& end);
+int finish_dump_check(IndexedFiles& indexed, Console& console, DumpCheck& check,
+                      const CommandEnd& end);
 
 }  // namespace kestril

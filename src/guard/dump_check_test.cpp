@@ -69,7 +69,8 @@ TEST(DumpCheck, CountsOfTheTextFileAgainstTheIndexedFile) {
     dump.fake.line_feed_looks = c.looks;
     dump.fake.watcher_looks = c.watched >= 0 ? c.watched : static_cast<int>(c.looks.size());
     dump.fake.command_status = c.command_status;
-    run_command_in_guards(dump.run, build_command(dump.run), std::nullopt);
+    run_command_in_guards(
+        dump.run, build_command(dump.run.args, dump.run.output, dump.run.platform), std::nullopt);
     EXPECT_EQ(dump.run.return_code, c.return_code) << c.name;
     EXPECT_EQ(dump.fake.error_output, c.error_output) << c.name;
   }
@@ -111,7 +112,8 @@ TEST(DumpCheck, AFileChangedWhileTheDumpRanIsNamedAsTheCause) {
     dump.fake.indexed_records_after_command["cust.dat"] = c.held_after;
     dump.fake.line_feed_looks = c.looks;
     dump.fake.watcher_looks = c.return_code == dump_stopped_status ? 2 : 1;
-    run_command_in_guards(dump.run, build_command(dump.run), std::nullopt);
+    run_command_in_guards(
+        dump.run, build_command(dump.run.args, dump.run.output, dump.run.platform), std::nullopt);
     std::string expected = changed;
     expected.replace(expected.find("{N}"), 3, std::to_string(c.held_after));
     EXPECT_EQ(dump.run.return_code, c.return_code) << c.name;
@@ -154,7 +156,8 @@ TEST(DumpCheck, FixedRecordsAreCountedInBytes) {
     dump.fake.indexed_records["cust.dat"] = 32;
     dump.fake.byte_looks = c.looks;
     dump.fake.watcher_looks = c.watcher_looks;
-    run_command_in_guards(dump.run, build_command(dump.run), std::nullopt);
+    run_command_in_guards(
+        dump.run, build_command(dump.run.args, dump.run.output, dump.run.platform), std::nullopt);
     EXPECT_EQ(dump.run.return_code, c.return_code) << c.name;
     EXPECT_EQ(dump.fake.error_output, c.error_output) << c.name;
     ASSERT_EQ(dump.fake.commands.size(), 2u) << c.name;
@@ -170,7 +173,8 @@ TEST(DumpCheck, NulEscapesAreTakenWhereTheRuntimeWritesThem) {
     dump.fake.environment["COB_LS_NULLS"] = value;
     dump.fake.indexed_records["cust.dat"] = 32;
     dump.fake.line_feed_looks = {32};
-    run_command_in_guards(dump.run, build_command(dump.run), std::nullopt);
+    run_command_in_guards(
+        dump.run, build_command(dump.run.args, dump.run.output, dump.run.platform), std::nullopt);
     const std::string on = value;
     const bool escapes = on == "TRUE" || on == "true" || on == "Y" || on == "1" || on == "on";
     EXPECT_EQ(dump.fake.followed_with_nul_escapes, escapes) << value;
@@ -191,7 +195,8 @@ TEST(DumpCheck, ProgressOnATerminalWithAndWithoutTheCount) {
     dump.fake.line_feed_looks = {0, 10, 1000, 2000, 1'000'000};
     dump.fake.watcher_looks = 5;
     dump.fake.watcher_interval = std::chrono::milliseconds(20);
-    run_command_in_guards(dump.run, build_command(dump.run), std::nullopt);
+    run_command_in_guards(
+        dump.run, build_command(dump.run.args, dump.run.output, dump.run.platform), std::nullopt);
     const std::string shown = counted ? "\rkestril: 2000 of 1000000 records written (0%), "
                                       : "\rkestril: 2000 records written, ";
     EXPECT_NE(dump.fake.error_output.find(shown), std::string::npos) << dump.fake.error_output;

@@ -13,6 +13,6 @@ namespace kestril {
 // directory) leaves the display file where this run makes or reads it.
 // Ends the run (exit status 8) where the runtime would still open it under
 // another name, or where its mapping cannot be told.
-std::string display_path_for_runtime(Run& run, const std::string& display_path);
+std::string display_path_for_runtime(Platform& platform, const std::string& display_path);
 
 }  // namespace kestril

@@ -69,22 +69,23 @@ struct FieldPlan {
   std::vector<int> columns_of;      // by item: columns of one occurrence
 };
 
-std::unique_ptr<OutputFile> create(Run& run, const std::string& path) {
+std::unique_ptr<OutputFile> create(Files& files, Console& console, const std::string& path) {
   int error = 0;
-  std::unique_ptr<OutputFile> file = run.platform.open_output(path, error);
+  std::unique_ptr<OutputFile> file = files.open_output(path, error);
   if (!file) {
-    report_stop(run, "cannot create " + path + ": " + std::strerror(error), field_file_status);
+    report_stop(console, "cannot create " + path + ": " + std::strerror(error), field_file_status);
   }
   return file;
 }
 
-std::unique_ptr<InputFile> open(Run& run, const std::string& path, bool before_command) {
+std::unique_ptr<InputFile> open(Files& files, Console& console, const std::string& path,
+                                bool before_command) {
   int error = 0;
-  std::unique_ptr<InputFile> file = run.platform.open_input(path, error);
+  std::unique_ptr<InputFile> file = files.open_input(path, error);
   if (!file) {
     const std::string message = "cannot open " + path + ": " + std::strerror(error);
-    if (before_command) error_stop(run, {"Error: " + message});
-    report_stop(run, message, field_file_status);
+    if (before_command) error_stop(console, {"Error: " + message});
+    report_stop(console, message, field_file_status);
   }
   return file;
 }
@@ -92,11 +93,12 @@ std::unique_ptr<InputFile> open(Run& run, const std::string& path, bool before_c
 // Writes a DUMP's display records as CSV rows or JSON objects.
 class FieldWriter {
  public:
-  FieldWriter(Run& run, const std::string& text_path)
-      : run_(run), plan_(run.data.fields), text_path_(text_path) {}
+  FieldWriter(Console& console, Format format, const FieldList& fields,
+              const std::string& text_path)
+      : console_(console), format_(format), plan_(fields), text_path_(text_path) {}
 
   void header(OutputFile& out) {
-    if (run_.args.format != Format::csv) return;
+    if (format_ != Format::csv) return;
     std::string line;
     for (std::size_t c = 0; c < plan_.fields.columns.size(); ++c) {
       if (c > 0) line.push_back(',');
@@ -120,7 +122,7 @@ class FieldWriter {
       plan_.counts[c] = count;
     }
     line_.clear();
-    if (run_.args.format == Format::csv) {
+    if (format_ == Format::csv) {
       for (std::size_t c = 0; c < plan_.fields.columns.size(); ++c) {
         if (c > 0) line_.push_back(',');
         if (!plan_.held(c)) continue;
@@ -199,19 +201,20 @@ class FieldWriter {
     const int error = out.write_line(line);
     if (error != 0) {
       out.close();
-      report_stop(run_, "cannot write " + text_path_ + ": " + std::strerror(error),
+      report_stop(console_, "cannot write " + text_path_ + ": " + std::strerror(error),
                   field_file_status);
     }
   }
   [[noreturn]] void fail(OutputFile& out, const std::string& what) {
     out.close();
-    report_stop(run_,
+    report_stop(console_,
                 "DUMP stopped at record " + std::to_string(record_) + " (in primary key order): " +
                     what + "; nothing is written, " + text_path_ + " is left as it was",
                 bad_record_status);
   }
 
-  Run& run_;
+  Console& console_;
+  Format format_;
   FieldPlan plan_;
   std::string text_path_;
   std::int64_t record_ = 0;
@@ -230,23 +233,24 @@ namespace {
 // written as it is.
 class TextFileDraft {
  public:
-  TextFileDraft(Run& run, const std::string& text_path) : run_(run) {
+  TextFileDraft(Platform& platform, const std::string& text_path) : platform_(platform) {
     // A link is written through, as opening it for output would.
-    target_ = run.platform.file_behind_links(text_path);
-    const FileKind kind = run.platform.file_kind(target_, true);
+    target_ = platform.file_behind_links(text_path);
+    const FileKind kind = platform.file_kind(target_, true);
     if (kind != FileKind::none && kind != FileKind::regular) {
       path_ = target_;
       return;
     }
     path_ = target_ + std::string(text_draft_suffix);
-    if (run.platform.file_exists(path_)) {
-      error_stop(run, {"Error: " + path_ +
-                       " is in the way: a text file an earlier DUMP left unfinished; remove it"});
+    if (platform.file_exists(path_)) {
+      error_stop(platform,
+                 {"Error: " + path_ +
+                  " is in the way: a text file an earlier DUMP left unfinished; remove it"});
     }
     draft_ = true;
   }
   ~TextFileDraft() {
-    if (draft_ && run_.platform.file_exists(path_)) run_.platform.remove_file(path_);
+    if (draft_ && platform_.file_exists(path_)) platform_.remove_file(path_);
   }
   TextFileDraft(const TextFileDraft&) = delete;
   TextFileDraft& operator=(const TextFileDraft&) = delete;
@@ -255,18 +259,18 @@ class TextFileDraft {
   // The whole text file put in place of the text file.
   void commit(const std::string& text_path) {
     if (!draft_) return;
-    const int error = run_.platform.rename_file(path_, target_);
+    const int error = platform_.rename_file(path_, target_);
     if (error != 0) {
-      report_stop(run_,
-                  "cannot rename " + path_ + " to " + target_ + ": " + std::strerror(error) +
-                      "; " + text_path + " is left as it was",
+      report_stop(platform_,
+                  "cannot rename " + path_ + " to " + target_ + ": " + std::strerror(error) + "; " +
+                      text_path + " is left as it was",
                   field_file_status);
     }
     draft_ = false;
   }
 
  private:
-  Run& run_;
+  Platform& platform_;
   std::string target_;
   std::string path_;
   bool draft_ = false;
@@ -274,21 +278,21 @@ class TextFileDraft {
 
 }  // namespace
 
-std::int64_t write_field_file(Run& run, const std::string& display_path,
-                              const std::string& text_path) {
-  ByteStream display(open(run, display_path, false));
-  TextFileDraft draft(run, text_path);
-  std::unique_ptr<OutputFile> out = create(run, draft.path());
-  FieldWriter writer(run, text_path);
+std::int64_t write_field_file(Platform& platform, Format format, const FieldList& fields,
+                              const std::string& display_path, const std::string& text_path) {
+  ByteStream display(open(platform, platform, display_path, false));
+  TextFileDraft draft(platform, text_path);
+  std::unique_ptr<OutputFile> out = create(platform, platform, draft.path());
+  FieldWriter writer(platform, format, fields, text_path);
   writer.header(*out);
-  const std::size_t length = dumped_record_length(run.data.fields);
+  const std::size_t length = dumped_record_length(fields);
   std::string record;
   std::int64_t count = 0;
   const std::string left = "; " + text_path + " is left as it was";
   while (display.read(length, record)) {
     if (record[length - 1] != '\n') {
       out->close();
-      report_stop(run,
+      report_stop(platform,
                   "the display file " + display_path + " does not hold records of " +
                       std::to_string(length) + " bytes" + left,
                   field_file_status);
@@ -297,14 +301,14 @@ std::int64_t write_field_file(Run& run, const std::string& display_path,
   }
   if (display.failed() || !record.empty()) {
     out->close();
-    report_stop(run,
+    report_stop(platform,
                 "the display file " + display_path +
                     (display.failed() ? " could not be read" : " ends inside a record") + left,
                 field_file_status);
   }
   const int error = out->close();
   if (error != 0) {
-    report_stop(run, "cannot write " + text_path + ": " + std::strerror(error) + left,
+    report_stop(platform, "cannot write " + text_path + ": " + std::strerror(error) + left,
                 field_file_status);
   }
   draft.commit(text_path);
@@ -316,8 +320,8 @@ namespace {
 // Reads a LOAD's or APPEND's text file into display records.
 class FieldReader {
  public:
-  FieldReader(Run& run, const std::string& text_path)
-      : run_(run), plan_(run.data.fields), text_path_(text_path) {}
+  FieldReader(Console& console, const FieldList& fields, const std::string& text_path)
+      : console_(console), plan_(fields), text_path_(text_path) {}
 
   // The CSV header: the column of each of its fields.
   void header(const std::vector<std::string>& names) {
@@ -527,17 +531,20 @@ class FieldReader {
       }
     }
   }
-  [[noreturn]] void refuse_names(const std::string& what) { error_stop(run_, {"Error: " + what}); }
+  [[noreturn]] void refuse_names(const std::string& what) {
+    error_stop(console_, {"Error: " + what});
+  }
   [[noreturn]] void bad(const std::string& what) {
     report_stop(
-        run_, text_path_ + " line " + std::to_string(line_) + ": " + what + "; nothing was loaded",
+        console_,
+        text_path_ + " line " + std::to_string(line_) + ": " + what + "; nothing was loaded",
         bad_value_status);
   }
   [[noreturn]] void bad_value(std::size_t c, std::string_view value, const std::string& what) {
     bad("field " + plan_.fields.columns[c].heading + ", value '" + shortened(value) + "': " + what);
   }
 
-  Run& run_;
+  Console& console_;
   FieldPlan plan_;
   std::string text_path_;
   std::vector<std::size_t> header_columns_;
@@ -548,21 +555,21 @@ class FieldReader {
 
 }  // namespace
 
-std::int64_t read_field_file(Run& run, const std::string& text_path,
-                             const std::string& display_path) {
-  ByteStream text(open(run, text_path, true));
-  FieldReader reader(run, text_path);
+std::int64_t read_field_file(Platform& platform, Format format, const FieldList& fields,
+                             const std::string& text_path, const std::string& display_path) {
+  ByteStream text(open(platform, platform, text_path, true));
+  FieldReader reader(platform, fields, text_path);
   std::unique_ptr<OutputFile> out;
   std::string display;
   std::int64_t count = 0;
-  const int block_records = load_block_records(run.data.fields);
+  const int block_records = load_block_records(fields);
   std::string block;
   int in_block = 0;
   const auto write_block = [&] {
-    if (!out) out = create(run, display_path);
+    if (!out) out = create(platform, platform, display_path);
     const int error = out->write_line(block);
     if (error != 0) {
-      report_stop(run, "cannot write " + display_path + ": " + std::strerror(error),
+      report_stop(platform, "cannot write " + display_path + ": " + std::strerror(error),
                   field_file_status);
     }
     block.clear();
@@ -575,9 +582,9 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
     if (++in_block == block_records) write_block();
   };
   const auto read_failed = [&] {
-    report_stop(run, "cannot read " + text_path + "; nothing was loaded", field_file_status);
+    report_stop(platform, "cannot read " + text_path + "; nothing was loaded", field_file_status);
   };
-  if (run.args.format == Format::csv) {
+  if (format == Format::csv) {
     CsvReader csv(text);
     std::vector<std::string> values;
     long line = 0;
@@ -589,20 +596,21 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
       if (result == CsvReader::Result::read_failure) read_failed();
       if (result == CsvReader::Result::bad) {
         report_stop(
-            run,
+            platform,
             text_path + " line " + std::to_string(line) + ": " + problem + "; nothing was loaded",
             bad_value_status);
       }
       if (first) {
         reader.header(values);
         first = false;
-        if (!out) out = create(run, display_path);
+        if (!out) out = create(platform, platform, display_path);
         continue;
       }
       reader.csv_record(values, line, display);
       put();
     }
-    if (first) error_stop(run, {"Error: " + text_path + " has no header line naming the fields"});
+    if (first)
+      error_stop(platform, {"Error: " + text_path + " has no header line naming the fields"});
   } else {
     std::string line_text;
     long line = 0;
@@ -616,14 +624,14 @@ std::int64_t read_field_file(Run& run, const std::string& text_path,
   }
   if (in_block > 0) {
     // The last block is filled out with records marked as none.
-    const std::size_t each = static_cast<std::size_t>(run.data.fields.display_length) + 1;
+    const std::size_t each = static_cast<std::size_t>(fields.display_length) + 1;
     block.append(each * static_cast<std::size_t>(block_records - in_block), ' ');
     write_block();
   }
-  if (!out) out = create(run, display_path);
+  if (!out) out = create(platform, platform, display_path);
   const int error = out->close();
   if (error != 0) {
-    report_stop(run, "cannot write " + display_path + ": " + std::strerror(error),
+    report_stop(platform, "cannot write " + display_path + ": " + std::strerror(error),
                 field_file_status);
   }
   return count;

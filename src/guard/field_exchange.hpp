@@ -44,19 +44,19 @@ inline int load_block_records(const FieldList& fields) {
 }
 
 // Writes the display file at `display_path` to the text file at
-// `text_path` in the run's format; returns the records written. The text
+// `text_path` in `format`, by the layout's `fields`; returns the records written. The text
 // is written beside `text_path` and put in its place once whole. Ends the
 // run with bad_record_status or field_file_status, the text file (or the
 // file of that name before the run) left as it was.
-std::int64_t write_field_file(Run& run, const std::string& display_path,
-                              const std::string& text_path);
+std::int64_t write_field_file(Platform& platform, Format format, const FieldList& fields,
+                              const std::string& display_path, const std::string& text_path);
 
-// Reads the text file at `text_path` in the run's format into the display
-// file at `display_path`; returns the records read. Ends the run with exit
+// Reads the text file at `text_path` in `format` into the display file at
+// `display_path`, by the layout's `fields`; returns the records read. Ends the run with exit
 // status 8 where the header (CSV) or a line's keys (JSON Lines) do not name
 // the layout's fields, with bad_value_status at the first bad value, and
 // with field_file_status where a file cannot be read or written.
-std::int64_t read_field_file(Run& run, const std::string& text_path,
-                             const std::string& display_path);
+std::int64_t read_field_file(Platform& platform, Format format, const FieldList& fields,
+                             const std::string& text_path, const std::string& display_path);
 
 }  // namespace kestril

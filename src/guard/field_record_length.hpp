@@ -10,6 +10,6 @@ namespace kestril {
 // Ends the run (exit status 8) before anything is read or written where the
 // compiler makes the layout's first record shorter than the indexed file's
 // longest record, which a layout of several records of other lengths gives.
-void refuse_first_record_shorter_than_file(Run& run, const CompiledLayout& layout);
+void refuse_first_record_shorter_than_file(Console& console, const CompiledLayout& layout);
 
 }  // namespace kestril

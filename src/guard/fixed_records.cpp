@@ -31,9 +31,9 @@ std::optional<std::int64_t> assigned_number(std::string_view c_source, std::stri
   return number;
 }
 
-std::optional<std::string> read_whole(Run& run, const std::string& path) {
+std::optional<std::string> read_whole(Files& files, const std::string& path) {
   int error = 0;
-  const auto file = run.platform.open_input(path, error);
+  const auto file = files.open_input(path, error);
   if (!file) return std::nullopt;
   std::string content;
   std::vector<char> block(64 * 1024);
@@ -46,31 +46,31 @@ std::optional<std::string> read_whole(Run& run, const std::string& path) {
 }
 
 // The record lengths of the generated program's text file, from its C
-// translation; empty, with the run's return code set, when the translation
-// fails.
-std::optional<RecordLengths> measure(Run& run, const std::string& compiler) {
-  const std::string directory = run.platform.make_temporary_directory();
+// translation; empty, with `return_code` set to the compiler's status, when
+// the translation fails.
+std::optional<RecordLengths> measure(Platform& platform, bool free_format,
+                                     const std::string& compiler, std::int32_t& return_code) {
+  const std::string directory = platform.make_temporary_directory();
   if (directory.empty()) {
-    error_stop(run, {"Error: no directory for the record length of --format=fixed: " +
-                     std::string(std::strerror(errno))});
+    error_stop(platform, {"Error: no directory for the record length of --format=fixed: " +
+                          std::string(std::strerror(errno))});
   }
   const std::string c_path = directory + "/KESTRILX.c";
-  const std::string command = compiler +
-                              (run.output.free_format_flag == flag_set ? " -C -F" : " -C") +
-                              " -o " + shell_quoted(c_path) + " KESTRILX.COB >/dev/null";
-  run.platform.flush_output();
-  const CommandEnd end = run.platform.run_command(command, {});
-  const auto c_source = end.exit_status == 0 ? read_whole(run, c_path) : std::nullopt;
-  run.platform.remove_temporary_directory(directory);
+  const std::string command = compiler + (free_format ? " -C -F" : " -C") + " -o " +
+                              shell_quoted(c_path) + " KESTRILX.COB >/dev/null";
+  platform.flush_output();
+  const CommandEnd end = platform.run_command(command, {});
+  const auto c_source = end.exit_status == 0 ? read_whole(platform, c_path) : std::nullopt;
+  platform.remove_temporary_directory(directory);
   if (end.interrupted_by != 0) throw RunStop{128 + end.interrupted_by};
   if (end.exit_status != 0) {
-    run.return_code = end.exit_status;
+    return_code = end.exit_status;
     return std::nullopt;
   }
   const auto lengths = c_source ? seq_file_record_lengths(*c_source) : std::nullopt;
   if (!lengths || lengths->longest <= 0) {
-    error_stop(run, {"Error: the record length of --format=fixed is not in the compiler's "
-                     "translation of KESTRILX.COB; use --format=text"});
+    error_stop(platform, {"Error: the record length of --format=fixed is not in the compiler's "
+                          "translation of KESTRILX.COB; use --format=text"});
   }
   return lengths;
 }
@@ -89,11 +89,11 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
   // The translation made for the checks has the lengths; only where it gave
   // none (a source that does not compile) is the source translated again, so
   // that the compiler's messages and status reach the user.
-  const auto lengths =
-      layout ? std::optional<RecordLengths>{RecordLengths{
-                   static_cast<std::int64_t>(layout->text_record_min),
-                   static_cast<std::int64_t>(layout->text_record_max)}}
-             : measure(run, compiler);
+  const auto lengths = layout ? std::optional<RecordLengths>{RecordLengths{
+                                    static_cast<std::int64_t>(layout->text_record_min),
+                                    static_cast<std::int64_t>(layout->text_record_max)}}
+                              : measure(run.platform, run.output.free_format_flag == flag_set,
+                                        compiler, run.return_code);
   if (!lengths) return std::nullopt;
   if (lengths->shortest != lengths->longest) {
     error_stop(run, {"Error: --format=fixed takes records of one length, and this record "
@@ -103,24 +103,24 @@ std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& c
                      "DEPENDING ON); copy this file with --format=text"});
   }
   const std::int64_t length = lengths->longest;
-  const std::string text_path = text_file_name(run);
+  const std::string text_path = text_file_name(run.args, run.data);
   if (run.args.mode == RunMode::dump || text_path.empty()) return length;
-  refuse_piped_text_file(run, text_path);
+  refuse_piped_text_file(run.args, run.data, run.platform, run.platform, text_path);
   const auto size = run.platform.file_size(text_path);
   if (!size) return length;  // missing, or no regular file: the runtime says so
   const auto bytes = static_cast<std::int64_t>(*size);
   if (bytes % length == 0) return length;
   const std::string mode(run_mode_word(run.args.mode));
-  report_stop(run,
-              mode + " not run: " + text_path + " holds " + std::to_string(bytes) +
-                  " bytes, which is no whole number of records of " + std::to_string(length) +
-                  " bytes (" + std::to_string(bytes / length) + " records and " +
-                  std::to_string(bytes % length) +
-                  " bytes more); --format=fixed reads records of the record layout's length "
-                  "one after another, without line ends. Check the file and the record "
-                  "layout copylib; " +
-                  "nothing was run, and " + indexed_file_name(run) + " was not touched",
-              text_file_refused_status);
+  report_stop(
+      run,
+      mode + " not run: " + text_path + " holds " + std::to_string(bytes) +
+          " bytes, which is no whole number of records of " + std::to_string(length) + " bytes (" +
+          std::to_string(bytes / length) + " records and " + std::to_string(bytes % length) +
+          " bytes more); --format=fixed reads records of the record layout's length "
+          "one after another, without line ends. Check the file and the record "
+          "layout copylib; " +
+          "nothing was run, and " + indexed_file_name(run.args, run.data) + " was not touched",
+      text_file_refused_status);
 }
 
 }  // namespace kestril

@@ -31,7 +31,9 @@ std::optional<RecordLengths> seq_file_record_lengths(std::string_view c_source);
 // no whole number of records is refused (`text_file_refused_status`), with
 // both numbers. Returns the record length, or empty when the translation
 // failed: its messages are then on standard error and `run.return_code`
-// holds its status. An interrupt meanwhile ends the run.
+// holds its status. An interrupt meanwhile ends the run. It takes the whole
+// run: it reads the arguments, the data files and the source's format, and
+// sets the run's return code.
 std::optional<std::int64_t> prepare_fixed_records(Run& run, const std::string& compiler,
                                                   const std::optional<CompiledLayout>& layout);
 

@@ -24,24 +24,24 @@ constexpr std::string_view rebuild =
 
 }  // namespace
 
-std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
+std::vector<std::optional<IndexedFileSurvey>> survey_files(Files& files, IndexedFiles& indexed,
                                                            const std::vector<std::string>& paths) {
   std::vector<std::future<std::optional<IndexedFileSurvey>>> pending;
   for (const std::string& path : paths) {
-    if (!run.platform.file_exists(path)) {
+    if (!files.file_exists(path)) {
       pending.push_back(
           std::async(std::launch::deferred, [] { return std::optional<IndexedFileSurvey>{}; }));
       continue;
     }
     pending.push_back(std::async(std::launch::async,
-                                 [&run, &path] { return run.platform.survey_indexed_file(path); }));
+                                 [&indexed, &path] { return indexed.survey_indexed_file(path); }));
   }
   std::vector<std::optional<IndexedFileSurvey>> surveys;
   for (auto& survey : pending) surveys.push_back(survey.get());
   return surveys;
 }
 
-std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
+std::vector<FileFinding> check_indexed_file(Platform& platform, const std::string& path,
                                             const CompiledLayout& layout, bool verify, bool all,
                                             IndexedFileFacts& facts) {
   std::vector<FileFinding> findings;
@@ -57,7 +57,7 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   // Every file is there.
   for (std::size_t key = 0; key < facts.paths.size(); ++key) {
     const std::string& file = facts.paths[key];
-    if (run.platform.file_exists(file)) continue;
+    if (platform.file_exists(file)) continue;
     const std::string line = key == 0 ? file + " does not exist"
                                       : file + ", the alternate index of the key " +
                                             layout.keys[key].name +
@@ -67,11 +67,12 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   }
 
   // Each file is read through once, all at the same time.
-  const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, facts.paths);
+  const std::vector<std::optional<IndexedFileSurvey>> surveys =
+      survey_files(platform, platform, facts.paths);
 
   // The primary holds the records; each alternate index an entry for each.
   std::optional<IndexedFileSurvey> primary;
-  if (run.platform.file_exists(path)) {
+  if (platform.file_exists(path)) {
     primary = surveys.front();
     if (!primary) {
       if (!found(false, path + " cannot be read as an indexed file: it is damaged, or is "
@@ -85,7 +86,7 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
   }
   for (std::size_t key = 1; key < facts.paths.size(); ++key) {
     const std::string& file = facts.paths[key];
-    if (!run.platform.file_exists(file)) continue;
+    if (!platform.file_exists(file)) continue;
     const auto& index = surveys[key];
     if (!index) {
       if (!found(false, file + ", the alternate index of the key " + layout.keys[key].name +
@@ -148,40 +149,42 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
 
   if (!verify) return findings;
   for (const std::string& file : facts.paths) {
-    if (!run.platform.file_exists(file)) continue;
-    const auto fault = run.platform.verify_indexed_file(file);
+    if (!platform.file_exists(file)) continue;
+    const auto fault = platform.verify_indexed_file(file);
     found(!fault, fault ? file + " fails the database library's verification: " + *fault
                         : file + " passes the database library's verification");
   }
   return findings;
 }
 
-std::optional<std::int64_t> refuse_damaged_indexed_file(Run& run, const CompiledLayout& layout) {
-  const std::string path = indexed_file_name(run);
+std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args,
+                                                        const DataFiles& data, Platform& platform,
+                                                        const CompiledLayout& layout) {
+  const std::string path = indexed_file_name(args, data);
   if (path.empty()) return std::nullopt;
   // A file the engine does not take is for the runtime to refuse, in its
   // own words: it is not one of its indexed files.
   // So is a missing file: its refusal (status 35) names it and creates
   // nothing.
-  if (!run.platform.file_exists(path) || !run.platform.is_indexed_file(path)) return std::nullopt;
+  if (!platform.file_exists(path) || !platform.is_indexed_file(path)) return std::nullopt;
   IndexedFileFacts facts;
   const std::vector<FileFinding> findings =
-      check_indexed_file(run, path, layout, false, false, facts);
-  const std::string mode(run_mode_word(run.args.mode));
+      check_indexed_file(platform, path, layout, false, false, facts);
+  const std::string mode(run_mode_word(args.mode));
   for (const FileFinding& finding : findings) {
     if (finding.holds) continue;
-    report_stop(run, mode + " refused: " + finding.line + "; nothing was run",
+    report_stop(platform, mode + " refused: " + finding.line + "; nothing was run",
                 file_check_refusal_status);
   }
   return facts.records;
 }
 
-void note_key_byte_order(Run& run, const CompiledLayout& layout) {
+void note_key_byte_order(Console& console, const CompiledLayout& layout) {
   const CompiledKey& key = layout.keys.front();
   if (!key.bytes_not_in_numeric_order) return;
-  report(run, "note: the primary key " + key.name +
-                  " holds a signed binary or packed number: the DUMP writes the records in "
-                  "the order of the key's bytes, which is not the order of the numbers");
+  report(console, "note: the primary key " + key.name +
+                      " holds a signed binary or packed number: the DUMP writes the records in "
+                      "the order of the key's bytes, which is not the order of the numbers");
 }
 
 }  // namespace kestril

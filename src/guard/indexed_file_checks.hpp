@@ -33,7 +33,7 @@ struct IndexedFileFacts {
 // Reads each of the files `paths` through once, all at the same time (each
 // by itself, read-only): their surveys, in order, empty for a file that is
 // missing or cannot be read.
-std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
+std::vector<std::optional<IndexedFileSurvey>> survey_files(Files& files, IndexedFiles& indexed,
                                                            const std::vector<std::string>& paths);
 
 // Checks the indexed file `path` against `layout`, in this order: each of
@@ -43,7 +43,7 @@ std::vector<std::optional<IndexedFileSurvey>> survey_files(Run& run,
 // records' lengths are within the layout's; the primary keys are as long as
 // the layout's. With `verify`, each file then goes through the engine's own
 // verification. With `all` false, stops at the first check that fails.
-std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
+std::vector<FileFinding> check_indexed_file(Platform& platform, const std::string& path,
                                             const CompiledLayout& layout, bool verify, bool all,
                                             IndexedFileFacts& facts);
 
@@ -52,11 +52,13 @@ std::vector<FileFinding> check_indexed_file(Run& run, const std::string& path,
 // run. A primary file that is missing, or is there but is no Berkeley DB
 // file, is left to the runtime, which refuses it itself, naming it. Returns
 // the primary's records.
-std::optional<std::int64_t> refuse_damaged_indexed_file(Run& run, const CompiledLayout& layout);
+std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args,
+                                                        const DataFiles& data, Platform& platform,
+                                                        const CompiledLayout& layout);
 
 // Before a DUMP: a note on standard error when the primary key holds a
 // signed binary or packed number, whose records come out in the order of
 // the key's bytes, not of the numbers.
-void note_key_byte_order(Run& run, const CompiledLayout& layout);
+void note_key_byte_order(Console& console, const CompiledLayout& layout);
 
 }  // namespace kestril

@@ -37,7 +37,8 @@ struct KeptFiles {
 // The files of the indexed file as the runtime names them (`indexed_file_path`,
 // then one per alternate key, NAME.1, NAME.2, ...: `alternate_keys` of them,
 // and any further ones that exist or are kept).
-std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys);
+std::vector<std::string> indexed_file_paths(const RunArguments& args, const DataFiles& data,
+                                            Files& files, int alternate_keys);
 
 // Keeps every file of the indexed file (indexed_file_paths()) under its
 // name with `kept_suffix`: moved aside for a LOAD, which replaces the file
@@ -50,7 +51,8 @@ std::vector<std::string> indexed_file_paths(Run& run, int alternate_keys);
 // `kept_files_status`, having changed nothing, and says what to do with
 // each. A partial copy found is removed. A file that cannot be kept ends
 // the run the same way.
-KeptFiles keep_indexed_file(Run& run, int alternate_keys);
+KeptFiles keep_indexed_file(const RunArguments& args, const DataFiles& data, Platform& platform,
+                            int alternate_keys);
 
 // After the command: a failed or interrupted one gets the files put back
 // exactly as they were (a file that did not exist is removed), and one line
@@ -59,7 +61,7 @@ KeptFiles keep_indexed_file(Run& run, int alternate_keys);
 // a failed command does, whatever the command's status. A command whose
 // standard error said the disk was full is told so, and counts as failed
 // even when its status was 0 (the run then ends with `disk_full_status`).
-void settle_indexed_file(Run& run, const KeptFiles& kept, const CommandEnd& end,
+void settle_indexed_file(Platform& platform, const KeptFiles& kept, const CommandEnd& end,
                          std::string_view failed_check = {});
 
 }  // namespace kestril

@@ -57,7 +57,9 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
   };
   for (const Case& c : cases) {
     Keeping keeping(c.mode);
-    const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
+    const KeptFiles kept =
+        keep_indexed_file(keeping.run.args, keeping.run.data, keeping.run.platform,
+                          keeping.run.tables.alternate_keys);
     const std::vector<std::string> moved = {"rename cust.dat cust.dat.kestril-kept",
                                             "rename cust.dat.1 cust.dat.1.kestril-kept"};
     // A copy is whole before it has the kept name.
@@ -72,7 +74,7 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
     keeping.fake.files["cust.dat.1"] = "new";
     keeping.fake.files["cust.dat.2"] = "new";
     keeping.fake.events.clear();
-    settle_indexed_file(keeping.run, kept, c.end);
+    settle_indexed_file(keeping.run.platform, kept, c.end);
     EXPECT_EQ(keeping.fake.events, c.events) << c.mode << " " << c.end.exit_status;
     EXPECT_EQ(keeping.fake.error_output, c.error_output);
     if (c.end.exit_status != 0) {
@@ -87,7 +89,8 @@ TEST(KeptFiles, EveryFileOfTheIndexedFileIsKeptAndPutBackOrDropped) {
 TEST(KeptFiles, LoadCopiesAFileThatIsNotAnIndexedFile) {
   Keeping keeping("LOAD");
   keeping.fake.indexed_records.erase("cust.dat");
-  keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
+  keep_indexed_file(keeping.run.args, keeping.run.data, keeping.run.platform,
+                    keeping.run.tables.alternate_keys);
   EXPECT_EQ(keeping.fake.events,
             (std::vector<std::string>{"copy cust.dat cust.dat.kestril-partial",
                                       "rename cust.dat.kestril-partial cust.dat.kestril-kept",
@@ -100,7 +103,8 @@ TEST(KeptFiles, FileThatCannotBeKeptStopsTheRunWithNothingChanged) {
   Keeping keeping("APPEND");
   keeping.fake.file_errors["cust.dat.1"] = ENOSPC;
   try {
-    keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
+    keep_indexed_file(keeping.run.args, keeping.run.data, keeping.run.platform,
+                      keeping.run.tables.alternate_keys);
     FAIL() << "the run went on";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_status, kept_files_status);
@@ -119,10 +123,11 @@ TEST(KeptFiles, FileThatCannotBeKeptStopsTheRunWithNothingChanged) {
 // A kept file that cannot be put back stays, and the message names it.
 TEST(KeptFiles, FileThatCannotBePutBackIsNamedWithItsKeptCopy) {
   Keeping keeping("LOAD");
-  const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
+  const KeptFiles kept = keep_indexed_file(keeping.run.args, keeping.run.data, keeping.run.platform,
+                                           keeping.run.tables.alternate_keys);
   keeping.fake.file_errors["cust.dat.kestril-kept"] = EIO;
   try {
-    settle_indexed_file(keeping.run, kept, {.exit_status = 1});
+    settle_indexed_file(keeping.run.platform, kept, {.exit_status = 1});
     FAIL() << "the run went on";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.exit_status, kept_files_status);
@@ -175,7 +180,8 @@ TEST(KeptFiles, LeftOversAreOfferedOnlyWhenWhole) {
     for (const std::string& name : c.left) keeping.fake.files[name] = "left";
     int status = 0;
     try {
-      keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
+      keep_indexed_file(keeping.run.args, keeping.run.data, keeping.run.platform,
+                        keeping.run.tables.alternate_keys);
     } catch (const RunStop& stop) {
       status = stop.exit_status;
     }
@@ -214,11 +220,14 @@ TEST(KeptFiles, FullDiskIsNamedAndPutBack) {
   };
   for (const Case& c : cases) {
     Keeping keeping("LOAD");
-    const KeptFiles kept = keep_indexed_file(keeping.run, keeping.run.tables.alternate_keys);
+    const KeptFiles kept =
+        keep_indexed_file(keeping.run.args, keeping.run.data, keeping.run.platform,
+                          keeping.run.tables.alternate_keys);
     keeping.fake.files["cust.dat"] = "half";
     int status = 0;
     try {
-      settle_indexed_file(keeping.run, kept, {.exit_status = c.exit_status, .disk_full = true});
+      settle_indexed_file(keeping.run.platform, kept,
+                          {.exit_status = c.exit_status, .disk_full = true});
     } catch (const RunStop& stop) {
       status = stop.exit_status;
     }

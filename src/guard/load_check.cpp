@@ -27,14 +27,16 @@ constexpr std::string_view causes =
 
 }  // namespace
 
-LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout,
-                           const std::vector<std::string>& paths,
-                           std::optional<std::int64_t> held_before,
-                           std::optional<std::int64_t> to_write) {
+LoadCheck begin_load_check(const RunArguments& args, const DataFiles& data, Platform& platform,
+                           const std::optional<CompiledLayout>& layout,
+                           const LoadExpected& expected) {
+  const std::vector<std::string>& paths = expected.paths;
+  std::optional<std::int64_t> held_before = expected.held_before;
   LoadCheck check;
   if (paths.empty()) return check;
-  check.mode = std::string(run_mode_word(run.args.mode));
-  check.text_path = text_file_name(run);
+  check.mode = std::string(run_mode_word(args.mode));
+  check.text_path = text_file_name(args, data);
+  check.indexed_path = indexed_file_name(args, data);
   // Without the compiler's layout (a source that does not compile) the files
   // kept are synced, and nothing more is known to check.
   check.paths = paths;
@@ -46,28 +48,28 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
     check.paths.push_back(key < paths.size() ? paths[key]
                                              : paths.front() + "." + std::to_string(key));
   }
-  if (run.args.mode == RunMode::append) {
-    if (!held_before) held_before = run.platform.count_indexed_records(check.paths.front());
+  if (args.mode == RunMode::append) {
+    if (!held_before) held_before = platform.count_indexed_records(check.paths.front());
     // A file that cannot be counted is for the runtime to refuse.
     if (!held_before) return check;
     check.held_before = *held_before;
   }
   check.active = true;
-  if (to_write) {
-    check.to_write = to_write;
+  if (expected.to_write) {
+    check.to_write = expected.to_write;
     return check;
   }
   // The text file is counted beside the command, which reads it too.
   check.counting_cancelled = std::make_shared<std::atomic<bool>>(false);
-  check.counting = std::async(std::launch::async, [&run, path = check.text_path,
-                                                   length = layout->text_record_max,
-                                                   cancelled = check.counting_cancelled] {
-    return count_records_to_write(run, path, length, cancelled.get());
-  });
+  check.counting = std::async(
+      std::launch::async, [&platform, path = check.text_path, length = layout->text_record_max,
+                           cancelled = check.counting_cancelled] {
+        return count_records_to_write(platform, platform, path, length, cancelled.get());
+      });
   return check;
 }
 
-bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
+bool finish_load_check(Platform& platform, LoadCheck& check, const CommandEnd& end) {
   const bool succeeded = end.exit_status == 0 && end.interrupted_by == 0;
   if (check.counting.valid()) {
     if (!succeeded) check.counting_cancelled->store(true);
@@ -77,22 +79,22 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
   const std::string& primary = check.paths.front();
   // A LOAD that left no file under this name wrote one elsewhere: putting
   // back what was kept is the kept files' business.
-  if (!run.platform.file_exists(primary)) return true;
+  if (!platform.file_exists(primary)) return true;
   auto failed = [&](const std::string& why) {
-    report(run, check.mode + " check failed: " + why);
+    report(platform, check.mode + " check failed: " + why);
     return false;
   };
 
   // On disk before the kept copy goes: the files, then their directories.
   std::vector<std::string> synced;
   for (const std::string& file : check.paths) {
-    if (!run.platform.file_exists(file)) continue;
+    if (!platform.file_exists(file)) continue;
     for (const std::string& target : {file, directory_of(file)}) {
       bool done = false;
       for (const std::string& earlier : synced) done = done || earlier == target;
       if (done) continue;
       synced.push_back(target);
-      if (const int error = run.platform.sync_to_disk(target); error != 0) {
+      if (const int error = platform.sync_to_disk(target); error != 0) {
         return failed("cannot write " + target + " to disk (" + std::strerror(error) + ")" +
                       std::string(causes));
       }
@@ -100,7 +102,8 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
   }
   if (!check.active) return true;
 
-  const std::vector<std::optional<IndexedFileSurvey>> surveys = survey_files(run, check.paths);
+  const std::vector<std::optional<IndexedFileSurvey>> surveys =
+      survey_files(platform, platform, check.paths);
   std::optional<std::int64_t> held;
   if (surveys.front()) held = surveys.front()->entries;
   if (!held)
@@ -134,7 +137,7 @@ bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end) {
     }
   }
   check.added = *held - check.held_before;
-  report_true_count(run, check.added, "loaded to", indexed_file_name(run));
+  report_true_count(platform, check.added, "loaded to", check.indexed_path);
   return true;
 }
 

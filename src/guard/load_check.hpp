@@ -26,6 +26,7 @@ struct LoadCheck {
   bool active = false;             // the counts are known; otherwise the files are only synced
   std::string mode;                // LOAD or APPEND
   std::string text_path;           // the text file read
+  std::string indexed_path;        // the indexed file, as messages name it
   std::vector<std::string> paths;  // the indexed file's files: NAME, NAME.1, ...
   std::vector<CompiledKey> keys;   // the primary key first, then one per alternate index
   std::int64_t held_before = 0;    // records before the run (none for a LOAD)
@@ -38,16 +39,23 @@ struct LoadCheck {
   std::int64_t added = 0;  // records the run added, once checked
 };
 
-// Before the command: what the indexed file must hold after it. `paths` are
-// the files kept (the primary first, then NAME.1, ...), `held_before` the
-// records of an APPEND's file as counted before the run, `to_write` the
-// records the text file gives where the format tells them without a count
-// (a file of fixed records); otherwise the text file is counted beside the
-// command.
-LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout,
-                           const std::vector<std::string>& paths,
-                           std::optional<std::int64_t> held_before,
-                           std::optional<std::int64_t> to_write = std::nullopt);
+// What the indexed file is to hold after the command, as told before it.
+struct LoadExpected {
+  // The files kept: the primary first, then NAME.1, ...
+  std::vector<std::string> paths = {};
+  // The records of an APPEND's file as counted before the run; empty: they
+  // are counted here.
+  std::optional<std::int64_t> held_before = std::nullopt;
+  // The records the text file gives, where the format tells them without a
+  // count (a file of fixed records); empty: the text file is counted beside
+  // the command.
+  std::optional<std::int64_t> to_write = std::nullopt;
+};
+
+// Before the command: what the indexed file must hold after it.
+LoadCheck begin_load_check(const RunArguments& args, const DataFiles& data, Platform& platform,
+                           const std::optional<CompiledLayout>& layout,
+                           const LoadExpected& expected);
 
 // After a command that ended with status 0: syncs the files and their
 // directory to disk and checks that the primary holds the records it held
@@ -55,6 +63,6 @@ LoadCheck begin_load_check(Run& run, const std::optional<CompiledLayout>& layout
 // an entry for each (not more, for a key with SUPPRESS WHEN). Returns false,
 // having said why on standard error, when it does not; true otherwise, also
 // when there was nothing to check.
-bool finish_load_check(Run& run, LoadCheck& check, const CommandEnd& end);
+bool finish_load_check(Platform& platform, LoadCheck& check, const CommandEnd& end);
 
 }  // namespace kestril

@@ -142,13 +142,14 @@ TEST_P(Checking, HeldAgainstTheRecordsBeforeAndTheTextFile) {
   move("data/cust.dat", run.args.arg_isam_path.span());
   move("in.txt", run.args.arg_seq_path.span());
   if (!c.text_is_a_pipe) files.text_files["in.txt"] = "AAAAAA\n\nBBBBBB\nCCCCCC\n";
-  LoadCheck check = begin_load_check(run, layout(c.suppressed),
-                                     {"data/cust.dat", "data/cust.dat.1"}, c.held_before);
+  LoadCheck check = begin_load_check(
+      run.args, run.data, run.platform, layout(c.suppressed),
+      {.paths = {"data/cust.dat", "data/cust.dat.1"}, .held_before = c.held_before});
   ASSERT_TRUE(check.active);
   files.entries = {{"data/cust.dat", c.primary_after}, {"data/cust.dat.1", c.alternate_after}};
   if (c.sync_error != 0) files.sync_errors["data/cust.dat"] = c.sync_error;
 
-  const bool holds = finish_load_check(run, check, CommandEnd{.exit_status = 0});
+  const bool holds = finish_load_check(run.platform, check, CommandEnd{.exit_status = 0});
   EXPECT_EQ(holds, c.error_output.empty());
   EXPECT_EQ(files.error_output, c.error_output);
   // The files and their directory go to disk before anything is counted.
@@ -169,8 +170,9 @@ TEST(LoadCheck, FailedCommandIsNotChecked) {
   move("LOAD", run.args.arg_run_mode.span());
   run.args.mode = RunMode::load;
   move("cust.dat", run.args.arg_isam_path.span());
-  LoadCheck check = begin_load_check(run, layout(), {"cust.dat", "cust.dat.1"}, std::nullopt);
-  EXPECT_TRUE(finish_load_check(run, check, CommandEnd{.exit_status = 1}));
+  LoadCheck check = begin_load_check(run.args, run.data, run.platform, layout(),
+                                     {.paths = {"cust.dat", "cust.dat.1"}});
+  EXPECT_TRUE(finish_load_check(run.platform, check, CommandEnd{.exit_status = 1}));
   EXPECT_TRUE(files.synced.empty());
   EXPECT_EQ(files.error_output, "");
 }

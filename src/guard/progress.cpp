@@ -60,18 +60,20 @@ std::string writing_progress(std::uint64_t records, std::optional<std::uint64_t>
   return text + ", " + std::to_string(rate) + " records/s";
 }
 
-ProgressLine::ProgressLine(Run& run) : ProgressLine(run, std::string()) {}
+ProgressLine::ProgressLine(const RunArguments& args, const DataFiles& data, Platform& platform)
+    : ProgressLine(args, data, platform, std::string()) {}
 
-ProgressLine::ProgressLine(Run& run, std::string text_path)
-    : console_(run.platform),
-      looks_(run.platform),
-      clock_(run.platform),
-      active_(run.platform.error_is_terminal()),
-      dump_(run.args.mode == RunMode::dump),
+ProgressLine::ProgressLine(const RunArguments& args, const DataFiles& data, Platform& platform,
+                           std::string text_path)
+    : console_(platform),
+      looks_(platform),
+      clock_(platform),
+      active_(platform.error_is_terminal()),
+      dump_(args.mode == RunMode::dump),
       // The text file as the runtime opens it, its name mapped, unless the
       // caller names the file to follow.
-      text_path_(!text_path.empty() ? std::move(text_path) : text_file_name(run)) {
-  if (active_ && !dump_) text_size_ = run.platform.file_size(text_path_);
+      text_path_(!text_path.empty() ? std::move(text_path) : text_file_name(args, data)) {
+  if (active_ && !dump_) text_size_ = platform.file_size(text_path_);
   if (text_path_.empty() || (!dump_ && !text_size_)) active_ = false;
 }
 

@@ -34,10 +34,11 @@ class ProgressLine {
  public:
   // For the run's mode and files; shows nothing unless standard error is a
   // terminal.
-  explicit ProgressLine(Run& run);
+  ProgressLine(const RunArguments& args, const DataFiles& data, Platform& platform);
   // The same for a command that reads or writes the file `text_path` in
   // place of the run's text file.
-  ProgressLine(Run& run, std::string text_path);
+  ProgressLine(const RunArguments& args, const DataFiles& data, Platform& platform,
+               std::string text_path);
 
   // True while the line may still be shown.
   bool shows() const { return active_; }

@@ -66,7 +66,7 @@ constexpr std::string_view clear = "\r\x1b[K";
 TEST(Progress, LoadLineComesOnceTheFileIsOpenAndGoesWhenItIsClosed) {
   Load load(true);
   load.platform.read_position_looks = {std::nullopt, 0, 100'000, 200'000, std::nullopt};
-  ProgressLine line(load.run);
+  ProgressLine line(load.run.args, load.run.data, load.run.platform);
   load.look(line, 2);  // compiling; then the first look gives no rate yet
   EXPECT_EQ(load.platform.error_output, "");
   load.look(line, 3);
@@ -86,7 +86,7 @@ TEST(Progress, LineComesOnceASlowingCopyShowsItsEndIsFar) {
   std::vector<std::optional<std::uint64_t>> looks = {0, 4'000'000, 8'000'000};
   for (std::uint64_t i = 1; i <= 70; ++i) looks.push_back(8'000'000 + i * 1000);
   load.platform.read_position_looks = looks;
-  ProgressLine line(load.run);
+  ProgressLine line(load.run.args, load.run.data, load.run.platform);
   load.look(line, 3);
   EXPECT_EQ(load.platform.error_output, "");
   load.look(line, 70);  // 1.4 seconds, at 1000 bytes a look
@@ -126,7 +126,7 @@ TEST(Progress, LineIsTakenAwayNearTheEndAndComesBackOnlyWhenItIsFarAgain) {
     for (const auto& [looks, step] : c.phases) {
       for (int i = 0; i < looks; ++i) load.platform.read_position_looks.push_back(position += step);
     }
-    ProgressLine line(load.run);
+    ProgressLine line(load.run.args, load.run.data, load.run.platform);
     std::string shown;
     for (std::size_t i = 0; i < load.platform.read_position_looks.size(); ++i) {
       load.look(line, 1, std::chrono::milliseconds(100));
@@ -144,7 +144,7 @@ TEST(Progress, LineIsTakenAwayNearTheEndAndComesBackOnlyWhenItIsFarAgain) {
 TEST(Progress, LineGoesAtThePromptAndShowsNothingAfter) {
   Load load(true);
   load.platform.read_position_looks = {0, 100'000, 200'000, 300'000};
-  ProgressLine line(load.run);
+  ProgressLine line(load.run.args, load.run.data, load.run.platform);
   load.look(line, 2);
   ASSERT_NE(load.platform.error_output, "");
   load.platform.command_waiting_for_console = true;
@@ -159,7 +159,7 @@ TEST(Progress, LineGoesAtThePromptAndShowsNothingAfter) {
 TEST(Progress, NothingWhenStandardErrorIsNoTerminal) {
   Load load(false);
   load.platform.read_position_looks = {0, 100'000, 200'000};
-  ProgressLine line(load.run);
+  ProgressLine line(load.run.args, load.run.data, load.run.platform);
   load.look(line, 3);
   line.finish();
   EXPECT_FALSE(line.shows());
@@ -173,7 +173,7 @@ TEST(Progress, DumpCountsRecordsOutOfTheIndexedFilesCount) {
   move("DUMP", run.args.arg_run_mode.span());
   run.args.mode = RunMode::dump;
   move("dump.txt", run.args.arg_seq_path.span());
-  ProgressLine line(run);
+  ProgressLine line(run.args, run.data, run.platform);
   for (const std::int64_t written : {0, 10, 1000, 2000}) {
     platform.sleep_for(std::chrono::milliseconds(20));
     line.update(4242, written, 1'000'000);

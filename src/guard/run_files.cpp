@@ -22,9 +22,9 @@ std::string field_text(const Field80& field) {
 
 // One file under both names: the same file on disk, or, where one does not
 // exist yet, the same path once "." and ".." are taken out.
-bool names_one_file(Run& run, const std::string& first, const std::string& second) {
+bool names_one_file(Files& files, const std::string& first, const std::string& second) {
   if (first.empty() || second.empty()) return false;
-  if (run.platform.is_same_file(first, second)) return true;
+  if (files.is_same_file(first, second)) return true;
   std::error_code error;
   const auto normal = [&error](const std::string& path) {
     return std::filesystem::absolute(path, error).lexically_normal();
@@ -51,15 +51,17 @@ std::string kind_name(FileKind kind) {
 
 // The name the runtime opens for `given`; the given name where the mapping
 // cannot be told, after `refusal` is set.
-std::string mapped_or_given(Run& run, const std::string& given, std::string& refusal) {
+std::string mapped_or_given(Platform& platform, const std::string& given, std::string& refusal) {
   if (given.empty()) return given;
-  MappedName mapped = runtime_file_name(run.platform, given);
+  MappedName mapped = runtime_file_name(platform, given);
   refusal = mapped.refusal;
   return mapped.refusal.empty() ? mapped.path : given;
 }
 
-// The files of the run that no output may be.
-std::vector<RunFile> files_of_the_run(Run& run) {
+// The files of the run that no output may be: they stand in every part of
+// the run (the arguments, the data files, the key table's count, the
+// copylibs found), so this reads the run.
+std::vector<RunFile> files_of_the_run(const Run& run) {
   std::vector<RunFile> files;
   const std::string text_given = field_text(run.args.arg_seq_path);
   const std::string indexed_given = field_text(run.args.arg_isam_path);
@@ -67,7 +69,8 @@ std::vector<RunFile> files_of_the_run(Run& run) {
   files.push_back({"the text file", run.data.text_file_path});
   files.push_back({"the indexed file", indexed_given});
   if (!indexed_given.empty()) {
-    for (const std::string& path : indexed_file_paths(run, run.tables.alternate_keys)) {
+    for (const std::string& path :
+         indexed_file_paths(run.args, run.data, run.platform, run.tables.alternate_keys)) {
       files.push_back({"the indexed file", path});
     }
   }
@@ -77,17 +80,20 @@ std::vector<RunFile> files_of_the_run(Run& run) {
   return files;
 }
 
-void refuse_output_over(Run& run, const std::string& output, const std::string& shown) {
-  for (const RunFile& file : files_of_the_run(run)) {
-    if (!names_one_file(run, output, file.path)) continue;
-    error_stop(run, {"Error: output file is " + file.what + "! " + shown});
+// Ends the run when `output` is one of `run_files`, naming it as `shown`.
+void refuse_output_over(Files& files, Console& console, const std::vector<RunFile>& run_files,
+                        const std::string& output, const std::string& shown) {
+  for (const RunFile& file : run_files) {
+    if (!names_one_file(files, output, file.path)) continue;
+    error_stop(console, {"Error: output file is " + file.what + "! " + shown});
   }
 }
 
-void refuse_output_into_a_stream(Run& run, const std::string& output) {
-  const FileKind kind = run.platform.file_kind(output, true);
+void refuse_output_into_a_stream(Files& files, Console& console, const std::string& output) {
+  const FileKind kind = files.file_kind(output, true);
   if (kind != FileKind::fifo && kind != FileKind::socket) return;
-  error_stop(run, {"Error: output file is " + kind_name(kind) + ", not a regular file! " + output});
+  error_stop(console,
+             {"Error: output file is " + kind_name(kind) + ", not a regular file! " + output});
 }
 
 }  // namespace
@@ -96,9 +102,10 @@ void check_run_files(Run& run) {
   const bool runs_command = is_blank(run.args.arg_output_name.view());
   std::string text_refusal;
   std::string indexed_refusal;
-  run.data.text_file_path = mapped_or_given(run, field_text(run.args.arg_seq_path), text_refusal);
+  run.data.text_file_path =
+      mapped_or_given(run.platform, field_text(run.args.arg_seq_path), text_refusal);
   const std::string indexed_given = field_text(run.args.arg_isam_path);
-  run.data.indexed_file_path = mapped_or_given(run, indexed_given, indexed_refusal);
+  run.data.indexed_file_path = mapped_or_given(run.platform, indexed_given, indexed_refusal);
 
   if (runs_command && !indexed_refusal.empty()) {
     error_stop(run, {"Error: cannot tell which file the runtime opens as the indexed file! " +
@@ -109,26 +116,29 @@ void check_run_files(Run& run) {
   // The generated source, and what the compiler writes beside it; a FIFO
   // or a socket would take the source away, or hold the run or the compiler.
   const std::string source = field_text(run.output.cobol_file_name);
-  refuse_output_over(run, source, std::string(run.output.cobol_file_name.view()));
-  refuse_output_into_a_stream(run, source);
+  const std::vector<RunFile> run_files = files_of_the_run(run);
+  refuse_output_over(run.platform, run.platform, run_files, source,
+                     std::string(run.output.cobol_file_name.view()));
+  refuse_output_into_a_stream(run.platform, run.platform, source);
   if (runs_command) {
     for (const std::string_view written :
          {std::string_view(source), generated_listing, generated_program}) {
       const std::string name(written);
-      refuse_output_into_a_stream(run, name);
+      refuse_output_into_a_stream(run.platform, run.platform, name);
       if (run.platform.file_kind(name, false) == FileKind::symbolic_link) {
         error_stop(run, {"Error: " + name +
                          " is a symbolic link, which the compiler would write through! Remove "
                          "it, then run again"});
       }
-      if (written != source) refuse_output_over(run, name, name);
+      if (written != source) refuse_output_over(run.platform, run.platform, run_files, name, name);
     }
   }
   if (!runs_command || indexed_given.empty()) return;
 
   // Each file of the indexed file, behind its links, is a regular file or
   // none: nothing else is opened, kept or put back.
-  for (const std::string& name : indexed_file_paths(run, run.tables.alternate_keys)) {
+  for (const std::string& name :
+       indexed_file_paths(run.args, run.data, run.platform, run.tables.alternate_keys)) {
     const FileKind kind = run.platform.file_kind(name, true);
     if (kind == FileKind::none || kind == FileKind::regular) continue;
     error_stop(run,

@@ -28,6 +28,8 @@ inline constexpr std::string_view generated_program = "KESTRILX";
 // - the command is to run and the indexed file's name cannot be mapped, or
 //   one of its files exists and is not a regular file (a FIFO would hold
 //   the run at its open, a device would be copied as a file).
+// It takes the run: the files it tells apart stand in every part of it, and
+// it sets the data files' names.
 void check_run_files(Run& run);
 
 }  // namespace kestril

@@ -44,14 +44,15 @@ std::int64_t TextRecordCounter::records() const {
   return records_ + (all_spaces_ || low_values ? 0 : 1);
 }
 
-std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& path,
+std::optional<std::int64_t> count_records_to_write(Files& files, Environment& environment,
+                                                   const std::string& path,
                                                    std::size_t record_length,
                                                    const std::atomic<bool>* cancelled) {
-  if (!run.platform.is_regular_file(path)) return std::nullopt;
+  if (!files.is_regular_file(path)) return std::nullopt;
   int error = 0;
-  auto input = run.platform.open_input(path, error);
+  auto input = files.open_input(path, error);
   if (!input) return std::nullopt;
-  TextRecordCounter counter(record_length, runtime_escapes_with_nul(run));
+  TextRecordCounter counter(record_length, runtime_escapes_with_nul(environment));
   std::vector<char> buffer(1 << 20);
   long count = 0;
   while ((count = input->read(buffer)) > 0) {

@@ -44,7 +44,8 @@ class TextRecordCounter {
 // into a record of `record_length` bytes; empty when the file is not a
 // regular file or cannot be read (a pipe, say, which must not be read here),
 // or when `cancelled` is set before the count is done.
-std::optional<std::int64_t> count_records_to_write(Run& run, const std::string& path,
+std::optional<std::int64_t> count_records_to_write(Files& files, Environment& environment,
+                                                   const std::string& path,
                                                    std::size_t record_length,
                                                    const std::atomic<bool>* cancelled = nullptr);
 

@@ -24,8 +24,8 @@ std::string bytes_named(std::string_view bytes) {
 
 }  // namespace
 
-bool runtime_escapes_with_nul(Run& run) {
-  const auto value = run.platform.get_environment("COB_LS_NULLS");
+bool runtime_escapes_with_nul(Environment& environment) {
+  const auto value = environment.get_environment("COB_LS_NULLS");
   if (!value) return false;
   const char* text = value->c_str();
   if (value->size() == 1 && *text >= '0' && *text <= '9') return *text == '1';
@@ -47,12 +47,13 @@ std::string hex_literal(std::string_view bytes) {
   return literal + "\"";
 }
 
-void refuse_records_text_cannot_carry(Run& run) {
-  if (runtime_escapes_with_nul(run)) return;
-  const std::string isam_path = indexed_file_name(run);
-  const std::string text_path = text_file_name(run);
+void refuse_records_text_cannot_carry(const RunArguments& args, const DataFiles& data,
+                                      Platform& platform) {
+  if (runtime_escapes_with_nul(platform)) return;
+  const std::string isam_path = indexed_file_name(args, data);
+  const std::string text_path = text_file_name(args, data);
   if (isam_path.empty() || text_path.empty()) return;
-  const auto found = run.platform.find_indexed_records_holding(isam_path, "\n\r");
+  const auto found = platform.find_indexed_records_holding(isam_path, "\n\r");
   if (!found || found->records == 0) return;
   std::string line = "DUMP not run: record " + std::to_string(found->first_number) + " of " +
                      isam_path + " (in key order; primary key " + hex_literal(found->first_key) +
@@ -68,7 +69,7 @@ void refuse_records_text_cannot_carry(Run& run) {
       "--format=fixed, or set COB_LS_NULLS=TRUE for this DUMP and for the LOAD that reads "
       "it back; " +
       text_path + " was not written";
-  report_stop(run, line, record_not_text_status);
+  report_stop(platform, line, record_not_text_status);
 }
 
 void CarriageReturnScan::scan(std::string_view bytes) {
@@ -147,31 +148,33 @@ void CarriageReturnScan::finish() {
   held.reset();
 }
 
-void refuse_piped_text_file(Run& run, const std::string& text_path) {
-  const FileKind kind = run.platform.file_kind(text_path, true);
+void refuse_piped_text_file(const RunArguments& args, const DataFiles& data, Files& files,
+                            Console& console, const std::string& text_path) {
+  const FileKind kind = files.file_kind(text_path, true);
   if (kind != FileKind::fifo && kind != FileKind::socket) return;
-  const std::string mode(run_mode_word(run.args.mode));
-  report_stop(run,
+  const std::string mode(run_mode_word(args.mode));
+  report_stop(console,
               mode + " not run: " + text_path + " is a " +
                   (kind == FileKind::fifo ? "pipe" : "socket") +
                   ", not a regular file: its records are checked before the run (a carriage "
                   "return inside a line, a record cut short), which a pipe cannot be read for "
                   "twice. Write it to a file first and load that; nothing was run, and " +
-                  indexed_file_name(run) + " was not touched",
+                  indexed_file_name(args, data) + " was not touched",
               text_file_refused_status);
 }
 
-void refuse_lone_carriage_returns(Run& run) {
-  const std::string text_path = text_file_name(run);
+void refuse_lone_carriage_returns(const RunArguments& args, const DataFiles& data,
+                                  Platform& platform) {
+  const std::string text_path = text_file_name(args, data);
   if (text_path.empty()) return;
-  refuse_piped_text_file(run, text_path);
+  refuse_piped_text_file(args, data, platform, platform, text_path);
   // A device would lose what is read ahead of the program.
-  if (!run.platform.file_size(text_path)) return;
+  if (!platform.file_size(text_path)) return;
   int error = 0;
-  const auto file = run.platform.open_input(text_path, error);
+  const auto file = platform.open_input(text_path, error);
   if (!file) return;  // the runtime says why it cannot open it
   CarriageReturnScan scan;
-  scan.nul_escapes = runtime_escapes_with_nul(run);
+  scan.nul_escapes = runtime_escapes_with_nul(platform);
   std::vector<char> block(256 * 1024);
   for (;;) {
     const long count = file->read(block);
@@ -182,9 +185,9 @@ void refuse_lone_carriage_returns(Run& run) {
   file->close();
   scan.finish();
   if (!scan.found) return;
-  const std::string mode(run_mode_word(run.args.mode));
+  const std::string mode(run_mode_word(args.mode));
   if (scan.found->unescaped_nul) {
-    report_stop(run,
+    report_stop(platform,
                 mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
                     " holds a NUL byte (x\"00\") at byte offset " +
                     std::to_string(scan.found->offset) +
@@ -192,17 +195,17 @@ void refuse_lone_carriage_returns(Run& run) {
                     "without COB_LS_NULLS, and the runtime, reading it with the setting, would "
                     "drop the NUL and shift the rest of the record. Load it without "
                     "COB_LS_NULLS, as it was written; nothing was run, and " +
-                    indexed_file_name(run) + " was not touched",
+                    indexed_file_name(args, data) + " was not touched",
                 text_file_refused_status);
   }
-  report_stop(run,
+  report_stop(platform,
               mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
                   " holds a carriage return (x\"0D\") at byte offset " +
                   std::to_string(scan.found->offset) +
                   " that does not end the line; the runtime would drop it and shift the rest "
                   "of the record. Mend the line; for records with binary or packed fields "
                   "use --format=fixed, or COB_LS_NULLS=TRUE where the file was written so; " +
-                  "nothing was run, and " + indexed_file_name(run) + " was not touched",
+                  "nothing was run, and " + indexed_file_name(args, data) + " was not touched",
               text_file_refused_status);
 }
 

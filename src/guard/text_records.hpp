@@ -26,7 +26,7 @@ inline constexpr int text_file_refused_status = 44;
 
 // True when COB_LS_NULLS, as the runtime reads it from the environment,
 // is on: "1", or true, t, on, yes, y in any letter case.
-bool runtime_escapes_with_nul(Run& run);
+bool runtime_escapes_with_nul(Environment& environment);
 
 // Bytes as a COBOL hexadecimal literal: x"0A41".
 std::string hex_literal(std::string_view bytes);
@@ -35,7 +35,8 @@ std::string hex_literal(std::string_view bytes);
 // file holds a line feed or a carriage return, says which (its place in key
 // order and its primary key in hex), how many do, and what to do, and ends
 // the run with `record_not_text_status`, the text file not written.
-void refuse_records_text_cannot_carry(Run& run);
+void refuse_records_text_cannot_carry(const RunArguments& args, const DataFiles& data,
+                                      Platform& platform);
 
 // A carriage return of a text file that does not end its line.
 struct LoneCarriageReturn {
@@ -69,12 +70,14 @@ struct CarriageReturnScan {
 // FIFO or a socket is refused with `text_file_refused_status`, since the
 // checks must read it before the run and what they read would be gone for
 // the program.
-void refuse_piped_text_file(Run& run, const std::string& text_path);
+void refuse_piped_text_file(const RunArguments& args, const DataFiles& data, Files& files,
+                            Console& console, const std::string& text_path);
 
 // Before a text LOAD or APPEND: a text file with a carriage return inside a
 // line is refused with `text_file_refused_status`, naming the file, the
 // line and the byte offset; nothing is run or changed. A text file that is
 // not a regular file (a pipe) is not read ahead.
-void refuse_lone_carriage_returns(Run& run);
+void refuse_lone_carriage_returns(const RunArguments& args, const DataFiles& data,
+                                  Platform& platform);
 
 }  // namespace kestril

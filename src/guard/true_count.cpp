@@ -13,9 +13,9 @@ std::optional<std::string> true_count_line(std::int64_t records, std::string_vie
          ": the program's count above shows only its last " + std::to_string(digits) + " digits";
 }
 
-void report_true_count(Run& run, std::int64_t records, std::string_view copied,
+void report_true_count(Console& console, std::int64_t records, std::string_view copied,
                        std::string_view path) {
-  if (const auto line = true_count_line(records, copied, path)) report(run, *line);
+  if (const auto line = true_count_line(records, copied, path)) report(console, *line);
 }
 
 }  // namespace kestril

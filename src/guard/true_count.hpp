@@ -23,7 +23,7 @@ std::optional<std::string> true_count_line(std::int64_t records, std::string_vie
                                            std::int64_t limit = program_counter_limit);
 
 // Reports true_count_line() on standard error when there is one.
-void report_true_count(Run& run, std::int64_t records, std::string_view copied,
+void report_true_count(Console& console, std::int64_t records, std::string_view copied,
                        std::string_view path);
 
 }  // namespace kestril
