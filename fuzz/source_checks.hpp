@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generate/program.hpp"
+#include "driver.hpp"
 #include "run/run.hpp"
 #include "run/stop.hpp"
 #include "support/fake_platform.hpp"
@@ -97,7 +97,7 @@ struct AnalysisRun {
   // of a generated source has.
   std::vector<std::string> generate() {
     try {
-      generate_program(run);
+      write_and_hand_off(run);
     } catch (const RunStop&) {
       fail("writing the source ended the run");
     }
