@@ -362,8 +362,7 @@ void write_field_lines(SourceWriter out, const FieldList& fields, RunMode mode,
     write_blank(out);
     write_fixed(out, 8, "FD  SEQ-TAIL.");
     write_fixed(out, 8,
-                "01  SEQ-TAIL-RECORD PIC X(" +
-                    std::to_string(dumped_record_length(fields)) + ").");
+                "01  SEQ-TAIL-RECORD PIC X(" + std::to_string(dumped_record_length(fields)) + ").");
   } else if (part == "block write") {
     write_fixed(out, 12, "IF KX-B = " + std::to_string(load_block_records(fields)));
     write_fixed(out, 16, "WRITE SEQ-RECORD");
