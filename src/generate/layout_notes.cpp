@@ -30,8 +30,8 @@ void note_binary_usage(CopylibReading& copylib, Console& console, int number,
 // True while the binary note is still to be given: not yet given, and the
 // run's format does not convert binary and packed items (the field formats
 // do: nothing is lost).
-bool binary_note_pending(const Run& run) {
-  return !run.copylib.binary_usage_noted && !uses_fields(run.args);
+bool binary_note_pending(const RunArguments& args, const CopylibReading& copylib) {
+  return !copylib.binary_usage_noted && !uses_fields(args);
 }
 
 }  // namespace
@@ -45,13 +45,13 @@ void note_layout_line(Run& run, const LayoutLine& line) {
       note_lenient_shape(run, line.number, "record line with level 1 instead of 01");
     }
   }
-  if (!binary_note_pending(run)) return;
+  if (!binary_note_pending(run.args, run.copylib)) return;
   const auto usage = binary_usage_in(line.text, line.indicator_column);
   if (usage) note_binary_usage(run.copylib, run.platform, line.number, *usage, line.text);
 }
 
 void note_copied_binary_usage(Run& run, int number, std::string_view usage) {
-  if (!binary_note_pending(run)) return;
+  if (!binary_note_pending(run.args, run.copylib)) return;
   note_binary_usage(run.copylib, run.platform, number, usage, "in the copylib copied there");
 }
 
