@@ -1,7 +1,6 @@
 #include "generate/default_lines.hpp"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "analysis/fd.hpp"
@@ -11,11 +10,11 @@
 
 namespace kestril {
 
-void write_default_key_lines(Run& run) {
+void write_default_key_lines(const StatementTables& tables, SourceWriter out) {
   const std::string indent(key_column - text_column, space);
   for (int key_index = 1; key_index <= select_max_lines; ++key_index) {
     const std::string_view clause =
-        without_trailing_spaces(table_line(std::as_const(run.tables.key_table), key_index));
+        without_trailing_spaces(table_line(tables.key_table, key_index));
     std::vector<FitWord> words;
     for (const FitWord& word : words_between_spaces(clause)) {
       // A word longer than a line goes on from the start of the next.
@@ -32,16 +31,16 @@ void write_default_key_lines(Run& run) {
     // has its period alone, after a space.
     const std::size_t first_indent = words.empty() ? 0 : words.front().spaces_before;
     for (const std::string& line : fit_words(words, key_line_room, first_indent)) {
-      write_built(run, {{indent}, {line}});
+      write_built(out, {{indent}, {line}});
     }
   }
 }
 
-void write_default_fd_lines(Run& run, std::string_view) {
+void write_default_fd_lines(const StatementTables& tables, SourceWriter out) {
   for (int fd_index = 1; fd_index <= fd_max_lines; ++fd_index) {
-    const std::string_view fd_line = table_line(std::as_const(run.tables.fd_table), fd_index);
+    const std::string_view fd_line = table_line(tables.fd_table, fd_index);
     if (is_blank(fd_line)) continue;
-    write_copied(run, fd_line);
+    write_copied(out, fd_line);
   }
 }
 

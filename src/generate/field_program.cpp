@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "generate/reading_steps.hpp"
 #include "generate/writer.hpp"
 #include "guard/field_exchange.hpp"
 
@@ -43,7 +42,7 @@ constexpr TemplateLine lines[] = {
     {insertion_point("T"), Made::fields, 8, "tail record"},
     {23, Made::blank, 0, ""},
     {24, Made::fixed, 8, "FD  ISAM-FILE"},
-    {insertion_point("F"), Made::fields, 8, "fd lines"},
+    {insertion_point("F"), Made::fd_lines, 8, ""},
     {25, Made::fd_end, 12, "."},
     {26, Made::fixed, 8, "01  ISAM-RECORD."},
     {insertion_point("L"), Made::record_layout, 8, ""},
@@ -170,20 +169,20 @@ constexpr int continued_column = 16;
 
 // Writes `words` from `column` on, as many lines as they need within column
 // 72; the lines after the first begin in `column` + 4.
-void write_words(Run& run, int column, const std::vector<std::string>& words) {
+void write_words(SourceWriter out, int column, const std::vector<std::string>& words) {
   std::string line;
   int start = column;
   for (const std::string& word : words) {
     if (!line.empty() &&
         start + static_cast<int>(line.size() + 1 + word.size()) - 1 > last_text_column) {
-      write_fixed(run, start, line);
+      write_fixed(out, start, line);
       line.clear();
       start = std::max(column + 4, continued_column);
     }
     if (!line.empty()) line.push_back(space);
     line += word;
   }
-  if (!line.empty()) write_fixed(run, start, line);
+  if (!line.empty()) write_fixed(out, start, line);
 }
 
 std::string numbered(const char* prefix, int index) {
@@ -212,8 +211,7 @@ int depth_of(const FieldList& fields, int index) {
   return depth;
 }
 
-void write_display_items(Run& run, const std::vector<int>& list) {
-  const FieldList& fields = run.data.fields;
+void write_display_items(SourceWriter out, const FieldList& fields, const std::vector<int>& list) {
   for (int index : list) {
     const FieldItem& item = fields.items[index];
     char level[16];
@@ -225,8 +223,8 @@ void write_display_items(Run& run, const std::vector<int>& list) {
     }
     if (item.group) {
       words.back() += ".";
-      write_words(run, 12, words);
-      write_display_items(run, item.children);
+      write_words(out, 12, words);
+      write_display_items(out, fields, item.children);
       continue;
     }
     words.push_back(display_picture(item));
@@ -234,7 +232,7 @@ void write_display_items(Run& run, const std::vector<int>& list) {
       words.insert(words.end(), {"SIGN", "LEADING", "SEPARATE"});
     }
     words.back() += ".";
-    write_words(run, 12, words);
+    write_words(out, 12, words);
   }
 }
 
@@ -280,8 +278,7 @@ std::vector<std::string> joined(std::vector<std::string> words,
 
 // The move of each elementary item between the record and the display
 // record, inside a PERFORM VARYING for each OCCURS around it.
-void write_moves(Run& run, bool to_display) {
-  const FieldList& fields = run.data.fields;
+void write_moves(SourceWriter out, const FieldList& fields, bool to_display) {
   for (int index = 0; index < static_cast<int>(fields.items.size()); ++index) {
     const FieldItem& item = fields.items[index];
     if (item.group) continue;
@@ -292,7 +289,7 @@ void write_moves(Run& run, bool to_display) {
     int column = 12;
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string subscript = "KX-I" + std::to_string(t + 1);
-      write_words(run, column,
+      write_words(out, column,
                   {"PERFORM", "VARYING", subscript, "FROM", "1", "BY", "1", "UNTIL", subscript, ">",
                    std::to_string(fields.items[tables[t]].occurs)});
       column += 4;
@@ -303,110 +300,107 @@ void write_moves(Run& run, bool to_display) {
       std::vector<std::string> target = record;
       // An alphanumeric-edited item takes its bytes as they are.
       if (item.edited && !item.number) target.back() += " (1:)";
-      write_words(run, column, joined(joined({"MOVE"}, display), joined({"TO"}, target)));
+      write_words(out, column, joined(joined({"MOVE"}, display), joined({"TO"}, target)));
     } else if (item.numeric_test) {
-      write_words(run, column, joined(joined({"IF"}, record), {"IS", "NUMERIC"}));
-      write_words(run, column + 4, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
-      write_words(run, column, {"ELSE"});
+      write_words(out, column, joined(joined({"IF"}, record), {"IS", "NUMERIC"}));
+      write_words(out, column + 4, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      write_words(out, column, {"ELSE"});
       std::vector<std::string> sign = display;
       sign.back() += " (1:1)";
-      write_words(run, column + 4, joined({"MOVE", "\"?\"", "TO"}, sign));
-      write_words(run, column, {"END-IF"});
+      write_words(out, column + 4, joined({"MOVE", "\"?\"", "TO"}, sign));
+      write_words(out, column, {"END-IF"});
     } else {
-      write_words(run, column, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      write_words(out, column, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
     }
     for (std::size_t t = tables.size(); t-- > 0;) {
       column -= 4;
-      write_words(run, column, {"END-PERFORM"});
+      write_words(out, column, {"END-PERFORM"});
     }
   }
 }
 
-void write_from_display(Run& run) {
-  const FieldList& fields = run.data.fields;
+void write_from_display(SourceWriter out, const FieldList& fields) {
   // The record is cleared at its longest: each table that depends on a
   // count holds all its occurrences while the spaces are moved.
   for (const FieldItem& item : fields.items) {
     if (item.depending < 0) continue;
-    write_words(run, 12,
+    write_words(out, 12,
                 joined({"MOVE", std::to_string(item.occurs), "TO"},
                        reference(fields, item.depending, false)));
   }
-  write_words(run, 12, {"MOVE", "SPACES", "TO", "ISAM-RECORD."});
-  write_moves(run, false);
-  write_fixed(run, 12, ".");
+  write_words(out, 12, {"MOVE", "SPACES", "TO", "ISAM-RECORD."});
+  write_moves(out, fields, false);
+  write_fixed(out, 12, ".");
 }
 
-void write_to_display(Run& run) {
-  write_fixed(run, 12, "ADD 1 TO KX-B");
-  write_moves(run, true);
-  write_fixed(run, 12, "MOVE X\"0A\" TO KX-END (KX-B).");
+void write_to_display(SourceWriter out, const FieldList& fields) {
+  write_fixed(out, 12, "ADD 1 TO KX-B");
+  write_moves(out, fields, true);
+  write_fixed(out, 12, "MOVE X\"0A\" TO KX-END (KX-B).");
 }
 
 }  // namespace
 
 std::span<const TemplateLine> field_program_template() { return lines; }
 
-void write_field_lines(Run& run, std::string_view part) {
-  const bool dump = run.args.mode == RunMode::dump;
+void write_field_lines(SourceWriter out, const FieldList& fields, RunMode mode,
+                       std::string_view part) {
+  const bool dump = mode == RunMode::dump;
   if (part == "display organization") {
     // Fixed records both ways, whose bytes may hold line feeds: no setting
     // of the runtime for line sequential files (COB_LS_NULLS, COB_LS_FIXED
     // and the like) changes what is written or read.
-    write_fixed(run, 19, "ORGANIZATION IS SEQUENTIAL.");
+    write_fixed(out, 19, "ORGANIZATION IS SEQUENTIAL.");
   } else if (part == "tail select") {
     // A DUMP writes its display records a block at a time (the runtime
     // writes each record of a sequential file at once), and those after
     // the last whole block one at a time, through a file of one record.
     // (A LOAD's program holds the DUMP's procedure too.)
-    write_fixed(run, 12, "SELECT SEQ-TAIL ASSIGN TO DISPLAY-PATH-NAME");
-    write_fixed(run, 19, "ORGANIZATION IS SEQUENTIAL.");
+    write_fixed(out, 12, "SELECT SEQ-TAIL ASSIGN TO DISPLAY-PATH-NAME");
+    write_fixed(out, 19, "ORGANIZATION IS SEQUENTIAL.");
   } else if (part == "tail record") {
-    write_blank(run);
-    write_fixed(run, 8, "FD  SEQ-TAIL.");
-    write_fixed(run, 8,
-                "01  SEQ-TAIL-RECORD PIC X(" +
-                    std::to_string(dumped_record_length(run.data.fields)) + ").");
+    write_blank(out);
+    write_fixed(out, 8, "FD  SEQ-TAIL.");
+    write_fixed(out, 8,
+                "01  SEQ-TAIL-RECORD PIC X(" + std::to_string(dumped_record_length(fields)) + ").");
   } else if (part == "block write") {
-    write_fixed(run, 12, "IF KX-B = " + std::to_string(load_block_records(run.data.fields)));
-    write_fixed(run, 16, "WRITE SEQ-RECORD");
-    write_fixed(run, 16, "MOVE ZERO TO KX-B");
-    write_fixed(run, 12, "END-IF.");
+    write_fixed(out, 12, "IF KX-B = " + std::to_string(load_block_records(fields)));
+    write_fixed(out, 16, "WRITE SEQ-RECORD");
+    write_fixed(out, 16, "MOVE ZERO TO KX-B");
+    write_fixed(out, 12, "END-IF.");
   } else if (part == "tail write") {
-    write_fixed(run, 12, "CLOSE SEQ-FILE.");
-    write_fixed(run, 12, "IF KX-B > 0");
-    write_fixed(run, 16, "OPEN EXTEND SEQ-TAIL");
-    write_fixed(run, 16, "PERFORM VARYING KX-T FROM 1 BY 1 UNTIL KX-T > KX-B");
-    write_fixed(run, 20, "WRITE SEQ-TAIL-RECORD FROM KX-R (KX-T)");
-    write_fixed(run, 16, "END-PERFORM");
-    write_fixed(run, 16, "CLOSE SEQ-TAIL");
-    write_fixed(run, 12, "END-IF.");
+    write_fixed(out, 12, "CLOSE SEQ-FILE.");
+    write_fixed(out, 12, "IF KX-B > 0");
+    write_fixed(out, 16, "OPEN EXTEND SEQ-TAIL");
+    write_fixed(out, 16, "PERFORM VARYING KX-T FROM 1 BY 1 UNTIL KX-T > KX-B");
+    write_fixed(out, 20, "WRITE SEQ-TAIL-RECORD FROM KX-R (KX-T)");
+    write_fixed(out, 16, "END-PERFORM");
+    write_fixed(out, 16, "CLOSE SEQ-TAIL");
+    write_fixed(out, 12, "END-IF.");
   } else if (part == "display record") {
     // Blocks of display records, so that the runtime reads and writes many
     // at a time; a LOAD's blocks are each ended by a line feed.
-    const int block = load_block_records(run.data.fields);
-    write_fixed(run, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
-    write_display_items(run, run.data.fields.top);
-    write_fixed(run, 12, "03 KX-END PIC X.");
-    if (!dump) write_fixed(run, 12, "02 KX-BLOCK-END PIC X.");
-  } else if (part == "fd lines") {
-    reading_steps(run.args.reading).write_fd_lines(run, "ISAM-FILE");
+    const int block = load_block_records(fields);
+    write_fixed(out, 12, "02 KX-R OCCURS " + std::to_string(block) + ".");
+    write_display_items(out, fields, fields.top);
+    write_fixed(out, 12, "03 KX-END PIC X.");
+    if (!dump) write_fixed(out, 12, "02 KX-BLOCK-END PIC X.");
   } else if (part == "block records") {
-    write_fixed(run, 20, "UNTIL KX-B > " + std::to_string(load_block_records(run.data.fields)));
+    write_fixed(out, 20, "UNTIL KX-B > " + std::to_string(load_block_records(fields)));
   } else if (part == "subscripts") {
-    write_fixed(run, 8, "01  KX-B   PIC 9(9) COMP-5.");
-    write_fixed(run, 8, "01  KX-T   PIC 9(9) COMP-5.");
+    write_fixed(out, 8, "01  KX-B   PIC 9(9) COMP-5.");
+    write_fixed(out, 8, "01  KX-T   PIC 9(9) COMP-5.");
     int deepest = 0;
-    for (int index = 0; index < static_cast<int>(run.data.fields.items.size()); ++index) {
-      deepest = std::max(deepest, static_cast<int>(subscripts_of(run.data.fields, index).size()));
+    for (int index = 0; index < static_cast<int>(fields.items.size()); ++index) {
+      deepest = std::max(deepest, static_cast<int>(subscripts_of(fields, index).size()));
     }
     for (int table = 1; table <= deepest; ++table) {
-      write_fixed(run, 8, "01  KX-I" + std::to_string(table) + "  PIC 9(9) COMP-5.");
+      write_fixed(out, 8, "01  KX-I" + std::to_string(table) + "  PIC 9(9) COMP-5.");
     }
   } else if (part == "from display") {
-    write_from_display(run);
+    write_from_display(out, fields);
   } else if (part == "to display") {
-    write_to_display(run);
+    write_to_display(out, fields);
   }
 }
 

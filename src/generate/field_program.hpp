@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "generate/template.hpp"
+#include "generate/writer.hpp"
 #include "run/format.hpp"
 #include "run/run.hpp"
 
@@ -25,7 +26,9 @@ inline constexpr std::string_view display_path_variable = "DISPLAY_PATH_NAME";
 // kind Made::fields name the lines they stand for in their text.
 std::span<const TemplateLine> field_program_template();
 
-// Writes the lines a Made::fields row stands for: `part` is its text.
-void write_field_lines(Run& run, std::string_view part);
+// Writes the lines a Made::fields row stands for, from the record layout's
+// `fields`, for a run of `mode`: `part` is its text.
+void write_field_lines(SourceWriter out, const FieldList& fields, RunMode mode,
+                       std::string_view part);
 
 }  // namespace kestril

@@ -23,7 +23,9 @@ struct LayoutLine {
   bool record_line_pending = false;
 };
 
-// Gives the notes that `line` calls for.
+// Gives the notes that `line` calls for. Takes the run: the notes read the
+// arguments (the field formats take no binary note) and the copylib being
+// read, and the level 1 pointer is the default reading's note on the run.
 void note_layout_line(Run& run, const LayoutLine& line);
 
 // The binary note for `usage`, found in the copylib that a COPY statement on

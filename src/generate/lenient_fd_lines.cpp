@@ -53,11 +53,12 @@ bool fits(const std::vector<std::string>& lines) {
                      [](const std::string& line) { return line.size() <= text_width; });
 }
 
-}  // namespace
-
-std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) {
+// The FD lines laid out: on the copylib's lines where they fit, or afresh.
+// They may still not fit, for the caller to refuse.
+std::vector<std::string> laid_out_fd_lines(const LenientFindings& lenient,
+                                           std::string_view file_name) {
   std::vector<Placed> placed;
-  const std::vector<SourceWord>& words = run.lenient.fd_words;
+  const std::vector<SourceWord>& words = lenient.fd_words;
   std::size_t field = words.size();
   for (std::size_t i = 0; i < words.size(); ++i) {
     placed.push_back({words[i].text, words[i].line, words[i].column});
@@ -71,13 +72,20 @@ std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) 
   }
   if (placed.empty()) return {};
   std::vector<std::string> lines;
-  for (const int shift : {run.lenient.fd_shift, 0}) {
+  for (const int shift : {lenient.fd_shift, 0}) {
     lines = lay_out(placed, shift);
     if (fits(lines)) return lines;
   }
-  lines = lay_out_afresh(placed);
+  return lay_out_afresh(placed);
+}
+
+}  // namespace
+
+std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) {
+  std::vector<std::string> lines = laid_out_fd_lines(run.lenient, file_name);
   if (!fits(lines)) {
-    refuse_copylib_line(run.copylib, run.platform, run.lenient.fd_path, words.back().line,
+    refuse_copylib_line(run.copylib, run.platform, run.lenient.fd_path,
+                        run.lenient.fd_words.back().line,
                         "FD clauses need more than " + std::to_string(line_table_lines) +
                             " lines in the generated FD");
   }
@@ -85,7 +93,9 @@ std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) 
 }
 
 void write_lenient_fd_lines(Run& run, std::string_view file_name) {
-  for (const std::string& line : lenient_fd_lines(run, file_name)) write_copied(run, line);
+  for (const std::string& line : lenient_fd_lines(run, file_name)) {
+    write_copied(source_writer(run), line);
+  }
 }
 
 }  // namespace kestril

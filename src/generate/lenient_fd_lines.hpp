@@ -14,10 +14,11 @@ namespace kestril {
 // each a line as the writer copies it into columns 8-120: the clauses kept,
 // on the lines and in the columns of the copylib where they fit, or laid out
 // afresh from column 12; the DEPENDING ON field qualified by that file.
-// Refuses clauses that need more lines than a generated FD has.
+// Refuses clauses that need more lines than a generated FD has: the run is
+// taken for the refusal, which closes the copylib being read.
 std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name);
 
-// Writes those lines into the generated source.
+// Writes those lines into the generated source (the refusal as above).
 void write_lenient_fd_lines(Run& run, std::string_view file_name);
 
 }  // namespace kestril

@@ -26,11 +26,14 @@ class KeyLines {
   void add(const SourceWord& word) { add(word.text, word.line); }
   void add(const std::string& text, int line) {
     if (text.size() > key_line_room) {
-      refuse_copylib_line(run_.copylib, run_.platform, run_.lenient.select_path, line,
-                          "a word or literal longer than the " + std::to_string(key_line_room) +
-                              " columns of a line of the generated SELECT: " + shortened(text));
+      refuse(line, "a word or literal longer than the " + std::to_string(key_line_room) +
+                       " columns of a line of the generated SELECT: " + shortened(text));
     }
     phrases_.back().push_back(text);
+  }
+  // Ends the run: line `line` of the SELECT copylib cannot be taken.
+  [[noreturn]] void refuse(int line, const std::string& what) {
+    refuse_copylib_line(run_.copylib, run_.platform, run_.lenient.select_path, line, what);
   }
   // As many lines as the clauses need: the generated SELECT takes them all.
   void write() {
@@ -63,15 +66,15 @@ bool in_layout(const LenientFindings& lenient, const std::string& name) {
 // A key or split-key part written for the generated file: the qualifiers
 // that name the user's record or file dropped, those naming a group inside
 // the layout kept, and " OF ISAM-FILE" last.
-void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
-  const auto refuse = [&run](const SourceWord& word, const std::string& what) {
-    refuse_copylib_line(run.copylib, run.platform, run.lenient.select_path, word.line, what);
+void add_qualified(const LenientFindings& lenient, KeyLines& lines, const QualifiedName& name) {
+  const auto refuse = [&lines](const SourceWord& word, const std::string& what) {
+    lines.refuse(word.line, what);
   };
   // A key over the whole record: the user's 01 group is the generated
   // record, which the key names.
-  if (name.name.text == run.lenient.first_record_name && !run.lenient.first_record_elementary) {
+  if (name.name.text == lenient.first_record_name && !lenient.first_record_elementary) {
     for (const SourceWord& qualifier : name.qualifiers) {
-      if (qualifier.text != run.lenient.select_file_name) {
+      if (qualifier.text != lenient.select_file_name) {
         refuse(qualifier, "the record " + name.name.text + " is qualified by " + qualifier.text +
                               ", which is not its file");
       }
@@ -79,14 +82,14 @@ void add_qualified(Run& run, KeyLines& lines, const QualifiedName& name) {
     lines.add(std::string(isam_record), name.name.line);
     return;
   }
-  if (!in_layout(run.lenient, name.name.text)) {
+  if (!in_layout(lenient, name.name.text)) {
     refuse(name.name, name.name.text + " is not a field of the record layout");
   }
   lines.add(name.name);
   for (std::size_t i = 0; i < name.qualifiers.size(); ++i) {
     const SourceWord& qualifier = name.qualifiers[i];
-    if (names_users_record(run.lenient, qualifier.text)) continue;
-    if (!in_layout(run.lenient, qualifier.text)) {
+    if (names_users_record(lenient, qualifier.text)) continue;
+    if (!in_layout(lenient, qualifier.text)) {
       refuse(qualifier, qualifier.text + " is neither the record nor a group of the record layout");
     }
     lines.add(name.connectors[i], qualifier.line);
@@ -105,17 +108,16 @@ void make_lenient_key_lines(Run& run) {
     lines.begin_phrase();
     for (const std::string& word : clause.opening) lines.add(word, clause.key.name.line);
     if (clause.split_opening.empty()) {
-      add_qualified(run, lines, clause.key);
+      add_qualified(run.lenient, lines, clause.key);
     } else {
       // The split key's own name is new: it names no field and takes no
       // qualifier; its parts are fields of the record.
       if (!clause.key.qualifiers.empty()) {
-        refuse_copylib_line(run.copylib, run.platform, run.lenient.select_path,
-                            clause.key.name.line, "a split key's name takes no qualifier");
+        lines.refuse(clause.key.name.line, "a split key's name takes no qualifier");
       }
       lines.add(clause.key.name);
       for (const std::string& word : clause.split_opening) lines.add(word, clause.key.name.line);
-      for (const QualifiedName& part : clause.split_parts) add_qualified(run, lines, part);
+      for (const QualifiedName& part : clause.split_parts) add_qualified(run.lenient, lines, part);
     }
     if (!clause.duplicates.empty()) {
       lines.begin_phrase();
@@ -129,9 +131,9 @@ void make_lenient_key_lines(Run& run) {
   lines.write();
 }
 
-void write_lenient_key_lines(Run& run) {
+void write_lenient_key_lines(const LenientFindings& lenient, SourceWriter out) {
   const std::string indent(key_column - text_column, space);
-  for (const std::string& line : run.lenient.key_lines) write_built(run, {{indent}, {line}});
+  for (const std::string& line : lenient.key_lines) write_built(out, {{indent}, {line}});
 }
 
 }  // namespace kestril

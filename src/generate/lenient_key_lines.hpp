@@ -2,6 +2,7 @@
 // clauses that the lenient SELECT reading kept.
 #pragma once
 
+#include "generate/writer.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -13,10 +14,11 @@ namespace kestril {
 // generated record ISAM-RECORD, the DUPLICATES and SUPPRESS phrases on lines
 // of their own, and the period that ends the generated SELECT entry; no line
 // longer than key_line_room, and a word or literal longer than that refused.
-// Needs the record layout's names (scan_record_layout).
+// Needs the record layout's names (scan_record_layout). Takes the run: a
+// refusal closes the copylib being read and ends the run.
 void make_lenient_key_lines(Run& run);
 
 // Writes `lenient.key_lines` into the generated source from column 19.
-void write_lenient_key_lines(Run& run);
+void write_lenient_key_lines(const LenientFindings& lenient, SourceWriter out);
 
 }  // namespace kestril

@@ -74,11 +74,11 @@ std::vector<std::string> split_literal(const std::string& literal, std::size_t r
 void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
                        const std::string& text, bool write) {
   const auto put = [&run, write](const std::string& line) {
-    if (write) write_copied(run, line);
+    if (write) write_copied(source_writer(run), line);
   };
   const auto first = text.find_first_not_of(space);
   if (first == std::string::npos) {
-    if (write) write_blank(run);
+    if (write) write_blank(source_writer(run));
     return;
   }
   std::size_t start = position + first;
@@ -183,7 +183,7 @@ void copy_layout(Run& run, bool write, std::string_view record) {
   close_copylib(run.copylib);
   if (!write) return;
   fill(run.output.cobol_record.span(), space);
-  write_cobol_record(run);
+  write_cobol_record(source_writer(run));
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ namespace kestril {
 // moves them (`lenient.layout_shift`), and a line too long for columns 8-72
 // split between words. Each line copied is given to the layout notes
 // (generate/layout_notes). Streams: one line at a time. Needs
-// scan_record_layout() to have run.
+// scan_record_layout() to have run. Takes the run: it reads the copylib and
+// the lenient findings, writes the source, gives each line to the layout
+// notes, and a refusal closes the copylib.
 void copy_record_layout_lenient(Run& run, std::string_view record);
 
 // Reads the layout as the copy does, writing nothing: ends the run where the

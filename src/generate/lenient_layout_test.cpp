@@ -48,10 +48,10 @@ Copy copy_of(const std::string& layout, const std::string& record = "ISAM-RECORD
     scan_record_layout(copylib_access(run), run.lenient);
     check_record_layout_lenient(run);
     copy.checked = prepared.platform.written.empty();
-    open_cobol_file(run);
+    open_cobol_file(source_writer(run), run.platform);
     fill(run.output.cobol_record.span(), space);  // as the template's lines leave it
     copy_record_layout_lenient(run, record);
-    close_cobol_file(run);
+    close_cobol_file(source_writer(run));
   } catch (const RunStop& stop) {
     copy.stop_status = stop.exit_status;
     copy.stop_message = prepared.platform.output;

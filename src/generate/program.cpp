@@ -12,21 +12,23 @@
 namespace kestril {
 
 void write_program(Run& run) {
-  open_cobol_file(run);
+  const SourceWriter out = source_writer(run);
+  open_cobol_file(out, run.platform);
   fill(run.output.cobol_record.span(), space);
 
   const ReadingSteps& reading = reading_steps(run.args.reading);
-  // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE.
-  bool seq_file_fd = true;
+  // The first FD lines are those of SEQ-FILE, the second those of ISAM-FILE;
+  // the field formats' program has those of ISAM-FILE alone.
+  bool seq_file_fd = !uses_fields(run.args);
   bool seq_record_layout = true;
   const auto rows = uses_fields(run.args) ? field_program_template() : program_template();
   for (const TemplateLine& line : rows) {
     switch (line.made) {
       case Made::fixed:
-        if (const auto text = text_in_format(run.args, line)) write_fixed(run, line.column, *text);
+        if (const auto text = text_in_format(run.args, line)) write_fixed(out, line.column, *text);
         break;
       case Made::blank:
-        write_blank(run);
+        write_blank(out);
         break;
       case Made::key_lines:
         reading.write_key_lines(run);
@@ -37,7 +39,7 @@ void write_program(Run& run) {
         break;
       case Made::fd_end:
         fill(run.output.cobol_record.span(), space);
-        write_fixed(run, line.column, line.text);
+        write_fixed(out, line.column, line.text);
         break;
       case Made::record_layout:
         // The field formats' program holds the layout once, under
@@ -47,15 +49,15 @@ void write_program(Run& run) {
         seq_record_layout = false;
         break;
       case Made::run_mode:
-        write_built(run, {{line.text}, {run.args.arg_run_mode.view()}, {"\"."}});
+        write_built(out, {{line.text}, {run.args.arg_run_mode.view()}, {"\"."}});
         break;
       case Made::fields:
-        write_field_lines(run, line.text);
+        write_field_lines(out, run.data.fields, run.args.mode, line.text);
         break;
     }
   }
 
-  close_cobol_file(run);
+  close_cobol_file(out);
 }
 
 }  // namespace kestril

@@ -21,6 +21,15 @@ void no_step(Run&) {}
 // The default reading copies the layout the same under either record.
 void copy_default_layout(Run& run, std::string_view) { copy_record_layout(run); }
 
+void write_default_keys(Run& run) { write_default_key_lines(run.tables, source_writer(run)); }
+
+// The default reading's FD lines are the same for either file.
+void write_default_fds(Run& run, std::string_view) {
+  write_default_fd_lines(run.tables, source_writer(run));
+}
+
+void write_lenient_keys(Run& run) { write_lenient_key_lines(run.lenient, source_writer(run)); }
+
 // COBCPY as the compiler takes it: a list of directories.
 void take_lenient_search_places(Run& run) {
   take_copylib_directories(run.args, run.platform.get_environment("COBCPY").value_or(""));
@@ -46,8 +55,8 @@ constexpr ReadingSteps default_steps{
     .locate_layout = [](Run& run) { locate_record_copylib(copylib_access(run)); },
     .check_layout_for_fields =
         [](Run& run) { check_layout_fixed_columns(run.copylib, run.platform, run.platform); },
-    .write_key_lines = write_default_key_lines,
-    .write_fd_lines = write_default_fd_lines,
+    .write_key_lines = write_default_keys,
+    .write_fd_lines = write_default_fds,
     .copy_layout = copy_default_layout,
 };
 
@@ -59,7 +68,7 @@ constexpr ReadingSteps lenient_steps{
         [](Run& run) { analyze_fd_lenient(copylib_access(run), run.tables, run.lenient); },
     .locate_layout = locate_lenient_layout,
     .check_layout_for_fields = no_step,
-    .write_key_lines = write_lenient_key_lines,
+    .write_key_lines = write_lenient_keys,
     .write_fd_lines = write_lenient_fd_lines,
     .copy_layout = copy_record_layout_lenient,
 };

@@ -10,6 +10,8 @@
 
 namespace kestril {
 
+// Each step takes the run: the two readings' steps read and write different
+// parts of it, and pass each function they call only its own.
 struct ReadingSteps {
   // Sets up the places a copylib search looks in.
   void (*take_search_places)(Run& run);

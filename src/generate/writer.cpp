@@ -15,45 +15,45 @@ std::span<char> cobol_text(GeneratedSource& output) {
 
 }  // namespace
 
-void open_cobol_file(Run& run) {
+void open_cobol_file(SourceWriter out, Files& files) {
   int error = 0;
-  run.output.cobol_file = run.platform.open_output(
-      std::string(without_trailing_spaces(run.output.cobol_file_name.view())), error);
-  if (!run.output.cobol_file) file_error_handler(run, error);
+  out.output.cobol_file = files.open_output(
+      std::string(without_trailing_spaces(out.output.cobol_file_name.view())), error);
+  if (!out.output.cobol_file) file_error_handler(out.console, out.output, error);
 }
 
-void close_cobol_file(Run& run) {
-  const int error = run.output.cobol_file->close();
-  run.output.cobol_file.reset();
-  if (error != 0) file_error_handler(run, error);
+void close_cobol_file(SourceWriter out) {
+  const int error = out.output.cobol_file->close();
+  out.output.cobol_file.reset();
+  if (error != 0) file_error_handler(out.console, out.output, error);
 }
 
-void write_cobol_record(Run& run) {
+void write_cobol_record(SourceWriter out) {
   const int error =
-      run.output.cobol_file->write_line(without_trailing_spaces(run.output.cobol_record.view()));
-  if (error != 0) file_error_handler(run, error);
+      out.output.cobol_file->write_line(without_trailing_spaces(out.output.cobol_record.view()));
+  if (error != 0) file_error_handler(out.console, out.output, error);
 }
 
-void write_fixed(Run& run, int column, std::string_view text) {
+void write_fixed(SourceWriter out, int column, std::string_view text) {
   move(std::string(static_cast<std::size_t>(column) - text_column, space) + std::string(text),
-       cobol_text(run.output));
-  write_cobol_record(run);
+       cobol_text(out.output));
+  write_cobol_record(out);
 }
 
-void write_blank(Run& run) {
-  fill(cobol_text(run.output), space);
-  write_cobol_record(run);
+void write_blank(SourceWriter out) {
+  fill(cobol_text(out.output), space);
+  write_cobol_record(out);
 }
 
-void write_built(Run& run, std::initializer_list<Piece> pieces) {
-  fill(cobol_text(run.output), space);
-  concatenate(cobol_text(run.output), pieces);
-  write_cobol_record(run);
+void write_built(SourceWriter out, std::initializer_list<Piece> pieces) {
+  fill(cobol_text(out.output), space);
+  concatenate(cobol_text(out.output), pieces);
+  write_cobol_record(out);
 }
 
-void write_copied(Run& run, std::string_view line) {
-  move(line.substr(0, copied_width), run.output.cobol_record.span(text_column, copied_width));
-  write_cobol_record(run);
+void write_copied(SourceWriter out, std::string_view line) {
+  move(line.substr(0, copied_width), out.output.cobol_record.span(text_column, copied_width));
+  write_cobol_record(out);
 }
 
 }  // namespace kestril

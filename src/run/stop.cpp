@@ -21,11 +21,11 @@ void error_stop(Console& console, std::initializer_list<std::string_view> lines)
   throw RunStop{error_stop_status};
 }
 
-void file_error_handler(Run& run, int error) {
+void file_error_handler(Console& console, const GeneratedSource& output, int error) {
   const Text<2> status = file_status_for(error, OpenMode::output);
-  report_stop(run,
+  report_stop(console,
               "file error on COBOL-FILE (" +
-                  std::string(without_trailing_spaces(run.output.cobol_file_name.view())) +
+                  std::string(without_trailing_spaces(output.cobol_file_name.view())) +
                   "): status " + std::string(status.view()) + ", " + std::strerror(error),
               file_error_status);
 }

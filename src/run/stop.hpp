@@ -39,7 +39,10 @@ inline void display_line(Run& run, std::initializer_list<std::string_view> opera
 
 // Reacts to an input/output failure on the generated source: reports it on
 // standard error and ends the run. `error` is the system's error number.
-[[noreturn]] void file_error_handler(Run& run, int error);
+[[noreturn]] void file_error_handler(Console& console, const GeneratedSource& output, int error);
+[[noreturn]] inline void file_error_handler(Run& run, int error) {
+  file_error_handler(run.platform, run.output, error);
+}
 
 // Writes "kestril: ", `line` and a line end to standard error, after what
 // standard output holds so far: every line of kestril's own there (hints,
