@@ -1,7 +1,7 @@
 // What the GnuCOBOL runtime does with the text file of a job, as docs/generated-program.md
-// tells it: records cut or filled out to the layout on LOAD, lines written
-// without trailing spaces on DUMP unless COB_LS_FIXED=TRUE, and a LOAD given
-// its files in DUMP's order. Every run goes through the real compiler.
+// tells it: records filled out to the layout on LOAD and lines it would cut
+// refused, lines written without trailing spaces on DUMP unless
+// COB_LS_FIXED=TRUE, and a LOAD given its files in DUMP's order refused. Every run goes through the real compiler.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,15 +31,29 @@ Outcome run_job(const TempDir& dir, const std::string& mode, const std::string& 
   return job.through_binary(dir);
 }
 
-// A LOAD cuts and fills records silently; a DUMP drops trailing spaces unless
-// COB_LS_FIXED asks for fixed lines.
-TEST(TextFile, LoadCutsAndFillsDumpTrimsUnlessFixed) {
+// A LOAD fills a short record out with spaces and cuts only spaces off a
+// long one: a line whose bytes past the record are not all spaces is
+// refused, nothing loaded. A DUMP drops trailing spaces unless COB_LS_FIXED
+// asks for fixed lines.
+TEST(TextFile, LoadFillsRefusesLinesItWouldCutDumpTrimsUnlessFixed) {
   const TempDir dir;
   write_copylibs(dir);
+  dir.write("long.txt",
+            "000001Short\n"
+            "000003This line is longer than the layout\n");
+  const Outcome refused = run_job(dir, "LOAD", "long.txt", "w.dat");
+  EXPECT_EQ(refused.exit_status, 44);
+  EXPECT_EQ(refused.err,
+            "kestril: LOAD not run: long.txt line 2 is longer than a record of the layout (20 "
+            "bytes): the runtime would cut it there and lose what follows, which is not all "
+            "spaces (the first such byte at byte offset 32). Mend the line, or widen the record "
+            "layout; nothing was run, and w.dat was not touched\n");
+  EXPECT_FALSE(dir.exists("w.dat"));
+
   dir.write("in.txt",
             "000001Short\n"
             "000002Exactly twenty\n"
-            "000003This line is longer than the layout\n");
+            "000003This line is l      \n");
 
   const Outcome load = run_job(dir, "LOAD", "in.txt", "w.dat");
   ASSERT_EQ(load.exit_status, 0) << load.err;
@@ -68,37 +82,21 @@ TEST(TextFile, LoadGivenItsFilesInDumpsOrder) {
   ASSERT_EQ(run_job(dir, "LOAD", "in.txt", "w.dat").exit_status, 0);
   const std::string indexed = dir.read("w.dat");
 
-  // An existing text file in the place of the indexed file: the runtime
-  // refuses to open it (status 30), and neither file changes.
-  const Outcome over_text = run_job(dir, "LOAD", "w.dat", "in.txt");
-  EXPECT_EQ(over_text.exit_status, 1);
-  EXPECT_NE(over_text.err.find("status = 30"), std::string::npos) << over_text.err;
-  EXPECT_EQ(dir.read("in.txt"), "000001Alpha\n000002Beta\n");
-  EXPECT_EQ(dir.read("w.dat"), indexed);
-
-  // A text file that does not exist yet: the indexed file's bytes are loaded
-  // as records into a new indexed file of that name. Which records those are
-  // turns on where line feeds fall among the bytes, and the file's header
-  // holds an id that changes from file to file; so the run either loads them
-  // (status 0), meets one key twice (status 22) and then leaves no new file,
-  // or, where a carriage return falls inside a line, is refused before it runs
-  // (status 44).
-  const Outcome new_file = run_job(dir, "LOAD", "w.dat", "dump.txt");
-  if (new_file.exit_status == 44) {
-    EXPECT_NE(new_file.err.find("kestril: LOAD not run: w.dat line "), std::string::npos)
-        << new_file.err;
-    EXPECT_FALSE(dir.exists("dump.txt"));
-  } else if (new_file.exit_status == 0) {
-    EXPECT_NE(new_file.out.find("records loaded to dump.txt"), std::string::npos) << new_file.out;
-    EXPECT_TRUE(dir.exists("dump.txt"));
-  } else {
-    EXPECT_EQ(new_file.exit_status, 1);
-    EXPECT_NE(new_file.err.find("status = 22"), std::string::npos) << new_file.err;
-    EXPECT_NE(new_file.err.find("dump.txt removed, as it did not exist before the run"),
-              std::string::npos)
-        << new_file.err;
-    EXPECT_FALSE(dir.exists("dump.txt"));
+  // The indexed file named first is not read as lines of its bytes: over
+  // an existing text file, or a name that does not exist yet, the run is
+  // refused and neither file changes.
+  for (const char* second : {"in.txt", "dump.txt"}) {
+    const Outcome swapped = run_job(dir, "LOAD", "w.dat", second);
+    EXPECT_EQ(swapped.exit_status, 44) << second;
+    EXPECT_EQ(swapped.err,
+              "kestril: LOAD not run: w.dat is an indexed file, not a text file: a LOAD reads "
+              "the text file named first into the indexed file named second. Give them in "
+              "that order; nothing was run, and " +
+                  std::string(second) + " was not touched\n")
+        << second;
   }
+  EXPECT_EQ(dir.read("in.txt"), "000001Alpha\n000002Beta\n");
+  EXPECT_FALSE(dir.exists("dump.txt"));
   EXPECT_EQ(dir.read("w.dat"), indexed);
 }
 

@@ -75,7 +75,11 @@ void run_command_in_guards(Run& run, const std::string& command,
   } else if (dump) {
     refuse_records_text_cannot_carry(run.args, run.data, run.platform);
   } else {
-    refuse_lone_carriage_returns(run.args, run.data, run.platform);
+    // The text file's longest record as the compiler lays it out; none
+    // where the source does not compile or the record was not seen.
+    std::optional<std::size_t> record_length;
+    if (layout && layout->text_record_max > 0) record_length = layout->text_record_max;
+    refuse_lines_the_runtime_would_change(run.args, run.data, run.platform, record_length);
   }
   CommandGuards guards(run, layout, held, records);
   guards.settle(guards.run(command));

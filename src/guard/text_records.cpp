@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "guard/cut_lines.hpp"
 #include "guard/data_paths.hpp"
 #include "run/stop.hpp"
 
@@ -163,34 +164,64 @@ void refuse_piped_text_file(const RunArguments& args, const DataFiles& data, Fil
               text_file_refused_status);
 }
 
-void refuse_lone_carriage_returns(const RunArguments& args, const DataFiles& data,
-                                  Platform& platform) {
+void refuse_lines_the_runtime_would_change(const RunArguments& args, const DataFiles& data,
+                                           Platform& platform,
+                                           std::optional<std::size_t> record_length) {
   const std::string text_path = text_file_name(args, data);
   if (text_path.empty()) return;
   refuse_piped_text_file(args, data, platform, platform, text_path);
+  const std::string mode(run_mode_word(args.mode));
+  // An indexed file named first, in DUMP's order, would be read as lines of
+  // its pages' bytes.
+  if (platform.is_indexed_file(text_path)) {
+    report_stop(platform,
+                mode + " not run: " + text_path + " is an indexed file, not a text file: a " +
+                    mode +
+                    " reads the text file named first into the indexed file named second. Give "
+                    "them in that order; nothing was run, and " +
+                    indexed_file_name(args, data) + " was not touched",
+                text_file_refused_status);
+  }
   // A device would lose what is read ahead of the program.
   if (!platform.file_size(text_path)) return;
   int error = 0;
   const auto file = platform.open_input(text_path, error);
   if (!file) return;  // the runtime says why it cannot open it
-  CarriageReturnScan scan;
-  scan.nul_escapes = runtime_escapes_with_nul(platform);
+  const bool nul_escapes = runtime_escapes_with_nul(platform);
+  CarriageReturnScan returns;
+  returns.nul_escapes = nul_escapes;
+  // Without the compiler's record length (the source does not compile) no
+  // line is held against it: the command then fails on its own.
+  CutLineScan cuts(record_length.value_or(0), nul_escapes);
   std::vector<char> block(256 * 1024);
   for (;;) {
     const long count = file->read(block);
     if (count <= 0) break;
-    scan.scan(std::string_view(block.data(), static_cast<std::size_t>(count)));
-    if (scan.found) break;
+    const std::string_view bytes(block.data(), static_cast<std::size_t>(count));
+    returns.scan(bytes);
+    if (record_length) cuts.scan(bytes);
+    if (returns.found || cuts.found) break;
   }
   file->close();
-  scan.finish();
-  if (!scan.found) return;
-  const std::string mode(run_mode_word(args.mode));
-  if (scan.found->unescaped_nul) {
+  returns.finish();
+  // The first of them in the file is named.
+  if (cuts.found && (!returns.found || cuts.found->offset < returns.found->offset)) {
     report_stop(platform,
-                mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
+                mode + " not run: " + text_path + " line " + std::to_string(cuts.found->line) +
+                    " is longer than a record of the layout (" + std::to_string(*record_length) +
+                    " bytes): the runtime would cut it there and lose what follows, which is "
+                    "not all spaces (the first such byte at byte offset " +
+                    std::to_string(cuts.found->offset) +
+                    "). Mend the line, or widen the record layout; nothing was run, and " +
+                    indexed_file_name(args, data) + " was not touched",
+                text_file_refused_status);
+  }
+  if (!returns.found) return;
+  if (returns.found->unescaped_nul) {
+    report_stop(platform,
+                mode + " not run: " + text_path + " line " + std::to_string(returns.found->line) +
                     " holds a NUL byte (x\"00\") at byte offset " +
-                    std::to_string(scan.found->offset) +
+                    std::to_string(returns.found->offset) +
                     " before a byte that COB_LS_NULLS never escapes: the file was written "
                     "without COB_LS_NULLS, and the runtime, reading it with the setting, would "
                     "drop the NUL and shift the rest of the record. Load it without "
@@ -199,9 +230,9 @@ void refuse_lone_carriage_returns(const RunArguments& args, const DataFiles& dat
                 text_file_refused_status);
   }
   report_stop(platform,
-              mode + " not run: " + text_path + " line " + std::to_string(scan.found->line) +
+              mode + " not run: " + text_path + " line " + std::to_string(returns.found->line) +
                   " holds a carriage return (x\"0D\") at byte offset " +
-                  std::to_string(scan.found->offset) +
+                  std::to_string(returns.found->offset) +
                   " that does not end the line; the runtime would drop it and shift the rest "
                   "of the record. Mend the line; for records with binary or packed fields "
                   "use --format=fixed, or COB_LS_NULLS=TRUE where the file was written so; " +

@@ -20,8 +20,9 @@ namespace kestril {
 // the indexed file holds a line feed or a carriage return.
 inline constexpr int record_not_text_status = 43;
 // Exit status of a LOAD or APPEND refused, before it ran, because its text
-// file cannot be loaded as it stands: a carriage return inside a line, or a
-// fixed-record file that is no whole number of records.
+// file cannot be loaded as it stands: a carriage return inside a line, a
+// line longer than the record, or a fixed-record file that is no whole
+// number of records.
 inline constexpr int text_file_refused_status = 44;
 
 // True when COB_LS_NULLS, as the runtime reads it from the environment,
@@ -73,11 +74,17 @@ struct CarriageReturnScan {
 void refuse_piped_text_file(const RunArguments& args, const DataFiles& data, Files& files,
                             Console& console, const std::string& text_path);
 
-// Before a text LOAD or APPEND: a text file with a carriage return inside a
-// line is refused with `text_file_refused_status`, naming the file, the
-// line and the byte offset; nothing is run or changed. A text file that is
-// not a regular file (a pipe) is not read ahead.
-void refuse_lone_carriage_returns(const RunArguments& args, const DataFiles& data,
-                                  Platform& platform);
+// Before a text LOAD or APPEND: a text file that the runtime would not load
+// as it stands is refused with `text_file_refused_status`, naming the file,
+// the line and the byte offset of the first fault; nothing is run or
+// changed. The faults: a carriage return inside a line, or a NUL that
+// COB_LS_NULLS never writes (either would shift the rest of the record),
+// and a line longer than `record_length`, the text file's longest record as
+// the compiler lays it out, whose bytes past it are not all spaces (they
+// would be cut off). A text file that is a pipe is refused, one that is
+// not a regular file otherwise (a device) is not read ahead.
+void refuse_lines_the_runtime_would_change(const RunArguments& args, const DataFiles& data,
+                                           Platform& platform,
+                                           std::optional<std::size_t> record_length);
 
 }  // namespace kestril

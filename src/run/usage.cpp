@@ -102,7 +102,9 @@ Exit status:
         be put back
   43    text DUMP not run: a record holds a line feed or carriage return
   44    LOAD or APPEND not run: a carriage return inside a line of the text
-        file, or a --format=fixed file that is no whole number of records
+        file, a line longer than the record (not spaces past it), the
+        files in DUMP's order, or a --format=fixed file that is no whole
+        number of records
   45    LOAD or APPEND: the command succeeded, but the indexed file did not
         hold its records after it (a full disk): the file was put back
   46    DUMP or APPEND refused before it ran: an alternate index missing or
