@@ -1,7 +1,8 @@
 // What the GnuCOBOL runtime does with the text file of a job, as docs/generated-program.md
 // tells it: records filled out to the layout on LOAD and lines it would cut
 // refused, lines written without trailing spaces on DUMP unless
-// COB_LS_FIXED=TRUE, and a LOAD given its files in DUMP's order refused. Every run goes through the real compiler.
+// COB_LS_FIXED=TRUE, and a LOAD given its files in DUMP's order refused. Every run goes through the
+// real compiler.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -44,10 +45,11 @@ TEST(TextFile, LoadFillsRefusesLinesItWouldCutDumpTrimsUnlessFixed) {
   const Outcome refused = run_job(dir, "LOAD", "long.txt", "w.dat");
   EXPECT_EQ(refused.exit_status, 44);
   EXPECT_EQ(refused.err,
-            "kestril: LOAD not run: long.txt line 2 is longer than a record of the layout (20 "
-            "bytes): the runtime would cut it there and lose what follows, which is not all "
-            "spaces (the first such byte at byte offset 32). Mend the line, or widen the record "
-            "layout; nothing was run, and w.dat was not touched\n");
+            "kestril: LOAD not run: long.txt line 2 is longer than the record layout's first "
+            "record (20 bytes), which each line is loaded as: the bytes after it would be lost, "
+            "and they are not all spaces (the first such byte at byte offset 32). Mend the "
+            "line, or widen the layout's first record; nothing was run, and w.dat was not "
+            "touched\n");
   EXPECT_FALSE(dir.exists("w.dat"));
 
   dir.write("in.txt",
@@ -73,6 +75,55 @@ TEST(TextFile, LoadFillsRefusesLinesItWouldCutDumpTrimsUnlessFixed) {
             "000001Short         \n"
             "000002Exactly twenty\n"
             "000003This line is l\n");
+}
+
+// A layout of two record descriptions, the first the shorter: the program
+// loads and dumps each record through the first, so a line or a record
+// longer than it would lose its tail. Both are refused before they run;
+// with the longer description first the same records go through whole.
+TEST(TextFile, FirstRecordShorterThanTheRecordsIsRefusedBothWays) {
+  const TempDir dir;
+  const std::string short_record =
+      "           05  T-ID                PIC X(4).\n"
+      "           05  T-NAME              PIC X(6).\n";
+  const std::string long_record =
+      "           05  T-ID2               PIC X(4).\n"
+      "           05  T-MORE              PIC X(16).\n";
+  dir.write("SSEL.cpy", indexed_select("T-FILE", "T-ID"));
+  dir.write("SREC.cpy",
+            "       01  T-SHORT.\n" + short_record + "       01  T-LONG.\n" + long_record);
+  dir.write("LSEL.cpy", indexed_select("T-FILE", "T-ID2"));
+  dir.write("LREC.cpy",
+            "       01  T-LONG.\n" + long_record + "       01  T-SHORT.\n" + short_record);
+  dir.write("in.txt", "AAAAshort1\nBBBBlonger-record-xx\n");
+
+  const Outcome load =
+      Job::of({"LOAD", "in.txt", "t.dat"}, {"SSEL", "NOFD", "SREC"}).through_binary(dir);
+  EXPECT_EQ(load.exit_status, 44) << load.err;
+  EXPECT_NE(load.err.find("kestril: LOAD not run: in.txt line 2 is longer than the record "
+                          "layout's first record (10 bytes)"),
+            std::string::npos)
+      << load.err;
+  EXPECT_FALSE(dir.exists("t.dat"));
+
+  const Outcome whole =
+      Job::of({"LOAD", "in.txt", "t.dat"}, {"LSEL", "NOFD", "LREC"}).through_binary(dir);
+  ASSERT_EQ(whole.exit_status, 0) << whole.err;
+
+  const Outcome dump =
+      Job::of({"DUMP", "t.dat", "out.txt"}, {"SSEL", "NOFD", "SREC"}).through_binary(dir);
+  EXPECT_EQ(dump.exit_status, 46) << dump.err;
+  EXPECT_EQ(dump.err,
+            "kestril: DUMP refused: t.dat holds records of up to 20 bytes, but the record "
+            "layout's first record is 10 bytes: the DUMP writes each record from the first and "
+            "would cut the longer ones. Put the longest record description first in the record "
+            "layout copylib; nothing was run\n");
+  EXPECT_FALSE(dir.exists("out.txt"));
+
+  const Outcome back =
+      Job::of({"DUMP", "t.dat", "out.txt"}, {"LSEL", "NOFD", "LREC"}).through_binary(dir);
+  ASSERT_EQ(back.exit_status, 0) << back.err;
+  EXPECT_EQ(dir.read("out.txt"), "AAAAshort1\nBBBBlonger-record-xx\n");
 }
 
 TEST(TextFile, LoadGivenItsFilesInDumpsOrder) {

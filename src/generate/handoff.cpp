@@ -75,10 +75,12 @@ void run_command_in_guards(Run& run, const std::string& command,
   } else if (dump) {
     refuse_records_text_cannot_carry(run.args, run.data, run.platform);
   } else {
-    // The text file's longest record as the compiler lays it out; none
-    // where the source does not compile or the record was not seen.
+    // What the program keeps of a line: the layout's first record, which
+    // it writes the indexed file's record from (a later, longer record
+    // description only widens the area the line is read into); none where
+    // the source does not compile or the record was not seen.
     std::optional<std::size_t> record_length;
-    if (layout && layout->text_record_max > 0) record_length = layout->text_record_max;
+    if (layout && layout->first_record > 0) record_length = layout->first_record;
     refuse_lines_the_runtime_would_change(run.args, run.data, run.platform, record_length);
   }
   CommandGuards guards(run, layout, held, records);

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "guard/data_paths.hpp"
+#include "run/format.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -81,6 +82,7 @@ std::vector<FileFinding> check_indexed_file(Platform& platform, const std::strin
       }
     } else {
       facts.records = primary->entries;
+      facts.longest_record = primary->longest_data;
       found(true, path + " is there: " + count_of(primary->entries, "record", "records"));
     }
   }
@@ -174,6 +176,22 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
   for (const FileFinding& finding : findings) {
     if (finding.holds) continue;
     report_stop(platform, mode + " refused: " + finding.line + "; nothing was run",
+                file_check_refusal_status);
+  }
+  // A DUMP moves each record into the layout's first record before it
+  // writes it: a record longer than that, which a later record
+  // description lets the file hold, would be written cut. (The field
+  // formats refuse such a layout whatever the file holds.)
+  if (args.mode == RunMode::dump && !uses_fields(args) && layout.first_record > 0 &&
+      facts.longest_record > layout.first_record) {
+    report_stop(platform,
+                "DUMP refused: " + path + " holds records of up to " +
+                    count_of(static_cast<std::int64_t>(facts.longest_record), "byte", "bytes") +
+                    ", but the record layout's first record is " +
+                    count_of(static_cast<std::int64_t>(layout.first_record), "byte", "bytes") +
+                    ": the DUMP writes each record from the first and would cut the longer ones. "
+                    "Put the longest record description first in the record layout copylib; "
+                    "nothing was run",
                 file_check_refusal_status);
   }
   return facts.records;

@@ -28,6 +28,7 @@ struct FileFinding {
 struct IndexedFileFacts {
   std::vector<std::string> paths;       // NAME, then NAME.1, ... one per alternate key
   std::optional<std::int64_t> records;  // in the primary file, once it could be read
+  std::size_t longest_record = 0;       // of the primary file's records, once read
 };
 
 // Reads each of the files `paths` through once, all at the same time (each

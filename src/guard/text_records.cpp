@@ -208,11 +208,12 @@ void refuse_lines_the_runtime_would_change(const RunArguments& args, const DataF
   if (cuts.found && (!returns.found || cuts.found->offset < returns.found->offset)) {
     report_stop(platform,
                 mode + " not run: " + text_path + " line " + std::to_string(cuts.found->line) +
-                    " is longer than a record of the layout (" + std::to_string(*record_length) +
-                    " bytes): the runtime would cut it there and lose what follows, which is "
-                    "not all spaces (the first such byte at byte offset " +
+                    " is longer than the record layout's first record (" +
+                    std::to_string(*record_length) +
+                    " bytes), which each line is loaded as: the bytes after it would be lost, "
+                    "and they are not all spaces (the first such byte at byte offset " +
                     std::to_string(cuts.found->offset) +
-                    "). Mend the line, or widen the record layout; nothing was run, and " +
+                    "). Mend the line, or widen the layout's first record; nothing was run, and " +
                     indexed_file_name(args, data) + " was not touched",
                 text_file_refused_status);
   }
