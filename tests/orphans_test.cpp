@@ -1,6 +1,7 @@
-// The processes a command leaves behind, ended and waited for, under a first
-// process that never reaps: an orphan that has ended stays a zombie for
-// good there, and the run must still end.
+// The processes a command leaves behind: ended and waited for, under a
+// first process that never reaps, where an orphan that has ended stays a
+// zombie for good and the run must still end; and a command left running
+// by a run that was killed, which keeps the next run out until it ends.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -80,6 +81,48 @@ TEST(Orphans, ZombieLeftUnderAFirstProcessThatNeverReapsDoesNotHoldTheRun) {
             std::string::npos)
       << dir.read("err");
   EXPECT_EQ(dir.read("cust.dat"), "an earlier file of that name\n");
+}
+
+// A run killed by SIGKILL while its command runs cannot settle the indexed
+// file, and the command goes on without it. The next run on that file, here
+// from another directory, waits until the command has ended (the command
+// holds the run's lock), then finds the file kept by the killed run in its
+// way: it never works on the indexed file beside the command.
+TEST(Orphans, CommandOfAKilledRunHoldsOffTheNextRunUntilItEnds) {
+  const TempDir dir;
+  dir.write("CUSTSEL.cpy", customer_select_one_key);
+  dir.write("CUSTREC.cpy", customer_layout_id);
+  dir.write("cust.txt", "C00001\n");
+  dir.write("cust.dat", "an earlier file of that name\n");
+  dir.write("elsewhere/.keep", "");
+  // The translation kestril makes before the command goes to the real
+  // compiler; the command itself runs for a while, marking its start and end.
+  dir.write("bin/cobc",
+            "#!/bin/sh\ncase \" $* \" in *\" -C \"*) exec \"$REAL_COBC\" \"$@\" ;; esac\n"
+            ": >started\nsleep 3\n: >finished\n");
+  ASSERT_EQ(run_shell(dir.path(), "chmod +x bin/cobc").exit_status, 0);
+  const std::string kestril = shell_quote(KESTRIL_BINARY);
+  const Outcome outcome = run_shell(
+      dir.path(),
+      "REAL_COBC=\"$(command -v cobc)\"; export REAL_COBC; PATH=\"$PWD/bin:$PATH\"\n" + kestril +
+          " LOAD cust.txt cust.dat CUSTSEL NOFD CUSTREC >out1 2>err1 </dev/null & first=$!\n"
+          "for i in $(seq 600); do [ -e started ] && break; sleep 0.05; done\n"
+          "kill -KILL $first; wait $first\n"
+          "cd elsewhere && " +
+          kestril +
+          " LOAD ../cust.txt ../cust.dat ../CUSTSEL NOFD ../CUSTREC >out2 2>err2 </dev/null\n"
+          "echo $? >status2; [ -e ../finished ] && : >../finished-first\n");
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
+  ASSERT_TRUE(dir.exists("started"));
+  const std::string second = dir.read("elsewhere/err2");
+  EXPECT_TRUE(dir.exists("finished-first")) << second;
+  EXPECT_NE(second.find("waiting for another run"), std::string::npos) << second;
+  EXPECT_EQ(dir.read("elsewhere/status2"), "42\n") << second;
+  EXPECT_NE(second.find("cust.dat.kestril-kept is ../cust.dat as it was before a run that did "
+                        "not end"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(dir.read("cust.dat.kestril-kept"), "an earlier file of that name\n");
 }
 
 }  // namespace

@@ -195,6 +195,9 @@ class FileLocks {
   // does not exist. With `wait` false, returns null at once with `error`
   // EWOULDBLOCK when another process holds the lock; with `wait` true, waits
   // for it. Null with the error number when the file cannot be opened.
+  // A lock, this one and the one below, is held by the commands this
+  // process starts too, for as long as any of them runs: a command left
+  // running when this process is killed keeps out the next run.
   virtual std::unique_ptr<FileLock> lock_file(const std::string& path, bool wait, int& error) = 0;
   // A lock through the lock file `path`: shared with other shared holders,
   // or exclusive. With `wait` true, waits for it; with `wait` false, returns

@@ -353,7 +353,8 @@ std::unique_ptr<FileLock> SystemPlatform::lock_file(const std::string& path, boo
                                                     int& error) {
   for (;;) {
     // Without waiting at the open: a FIFO of that name must not hold the run.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Not closed on exec: the commands inherit the lock (see lock_data_file).
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK, 0666);
     if (descriptor < 0) {
       error = errno;
       return nullptr;
@@ -381,8 +382,10 @@ std::unique_ptr<FileLock> SystemPlatform::lock_file(const std::string& path, boo
 std::unique_ptr<FileLock> SystemPlatform::lock_data_file(const std::string& path, bool shared,
                                                          bool wait, int& error) {
   for (;;) {
-    const int descriptor =
-        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Not closed on exec: the commands this run starts inherit the lock, so
+    // that a command that outlives a run killed by SIGKILL (whose files are
+    // kept but not settled) holds off the next run until it ends.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (descriptor < 0) {
       error = errno;
       return nullptr;
