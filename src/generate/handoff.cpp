@@ -77,10 +77,14 @@ void run_command_in_guards(Run& run, const std::string& command,
   } else {
     // What the program keeps of a line: the layout's first record, which
     // it writes the indexed file's record from (a later, longer record
-    // description only widens the area the line is read into); none where
-    // the source does not compile or the record was not seen.
+    // description only widens the area the line is read into), else the
+    // text file's longest record; none where the source does not compile.
     std::optional<std::size_t> record_length;
-    if (layout && layout->first_record > 0) record_length = layout->first_record;
+    if (layout) {
+      const std::size_t kept =
+          layout->first_record > 0 ? layout->first_record : layout->text_record_max;
+      if (kept > 0) record_length = kept;
+    }
     refuse_lines_the_runtime_would_change(run.args, run.data, run.platform, record_length);
   }
   CommandGuards guards(run, layout, held, records);
