@@ -30,6 +30,10 @@ void write_default_fds(Run& run, std::string_view) {
 
 void write_lenient_keys(Run& run) { write_lenient_key_lines(run.lenient, source_writer(run)); }
 
+void write_lenient_fds(Run& run, std::string_view file_name) {
+  write_lenient_fd_lines(run.lenient, run.copylib, source_writer(run), file_name);
+}
+
 // COBCPY as the compiler takes it: a list of directories.
 void take_lenient_search_places(Run& run) {
   take_copylib_directories(run.args, run.platform.get_environment("COBCPY").value_or(""));
@@ -41,10 +45,10 @@ void locate_lenient_layout(Run& run) {
   // The key and FD clauses are written once the layout shows which of
   // their names are its own.
   scan_record_layout(copylib_access(run), run.lenient);
-  make_lenient_key_lines(run);
+  make_lenient_key_lines(run.lenient, run.copylib, run.platform);
   check_fd_depending(run.lenient, run.copylib, run.platform);
   // What the generation would refuse is refused before the source is begun.
-  lenient_fd_lines(run, "ISAM-FILE");
+  lenient_fd_lines(run.lenient, run.copylib, run.platform, "ISAM-FILE");
   check_record_layout_lenient(run);
 }
 
@@ -69,7 +73,7 @@ constexpr ReadingSteps lenient_steps{
     .locate_layout = locate_lenient_layout,
     .check_layout_for_fields = no_step,
     .write_key_lines = write_lenient_keys,
-    .write_fd_lines = write_lenient_fd_lines,
+    .write_fd_lines = write_lenient_fds,
     .copy_layout = copy_record_layout_lenient,
 };
 
