@@ -19,13 +19,19 @@ namespace {
 void no_step(Run&) {}
 
 // The default reading copies the layout the same under either record.
-void copy_default_layout(Run& run, std::string_view) { copy_record_layout(run); }
+void copy_default_layout(Run& run, std::string_view) {
+  copy_record_layout(copylib_access(run), run.output);
+}
 
 void write_default_keys(Run& run) { write_default_key_lines(run.tables, source_writer(run)); }
 
 // The default reading's FD lines are the same for either file.
 void write_default_fds(Run& run, std::string_view) {
   write_default_fd_lines(run.tables, source_writer(run));
+}
+
+void copy_lenient_layout(Run& run, std::string_view record) {
+  copy_record_layout_lenient(copylib_access(run), run.lenient, run.output, record);
 }
 
 void write_lenient_keys(Run& run) { write_lenient_key_lines(run.lenient, source_writer(run)); }
@@ -49,7 +55,7 @@ void locate_lenient_layout(Run& run) {
   check_fd_depending(run.lenient, run.copylib, run.platform);
   // What the generation would refuse is refused before the source is begun.
   lenient_fd_lines(run.lenient, run.copylib, run.platform, "ISAM-FILE");
-  check_record_layout_lenient(run);
+  check_record_layout_lenient(copylib_access(run), run.lenient);
 }
 
 constexpr ReadingSteps default_steps{
@@ -74,7 +80,7 @@ constexpr ReadingSteps lenient_steps{
     .check_layout_for_fields = no_step,
     .write_key_lines = write_lenient_keys,
     .write_fd_lines = write_lenient_fds,
-    .copy_layout = copy_record_layout_lenient,
+    .copy_layout = copy_lenient_layout,
 };
 
 }  // namespace
