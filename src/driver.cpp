@@ -123,7 +123,8 @@ void show_banner(Run& run) {
 std::optional<RunMode> take_run_mode(Run& run) {
   take_argument(run, run.args.arg_run_mode.span());
   upper_case(run.args.arg_run_mode.span());
-  return run_mode_named(without_trailing_spaces(run.args.arg_run_mode.view()));
+  run.args.named_mode = run_mode_named(without_trailing_spaces(run.args.arg_run_mode.view()));
+  return run.args.named_mode;
 }
 
 // The arguments of a CHECK: the indexed file and the copylibs.
@@ -298,7 +299,7 @@ int run_kestril(Platform& platform, std::vector<std::string> arguments) {
   if (run.copylib.copylib_file) run.copylib.copylib_file->close();
   if (run.output.cobol_file) run.output.cobol_file->close();
   platform.flush_output();
-  hint_after_run(run);
+  hint_after_run(platform, run.args.named_mode);
   // The locks go, and an interrupt that ended the command ends this run by
   // its signal, once everything is said.
   run.data.indexed_file_lock.reset();

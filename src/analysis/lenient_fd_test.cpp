@@ -41,7 +41,7 @@ FdReading read_fd(const std::string& fd, const std::set<std::string>& layout_nam
     for (const SourceWord& word : run.lenient.fd_words) {
       reading.words += (reading.words.empty() ? "" : " ") + word.text;
     }
-    reading.isam_lines = lenient_fd_lines(run, "ISAM-FILE");
+    reading.isam_lines = lenient_fd_lines(run.lenient, run.copylib, run.platform, "ISAM-FILE");
     for (std::string& line : reading.isam_lines) line.erase(line.find_last_not_of(' ') + 1);
   } catch (const RunStop& stop) {
     reading.stop_status = stop.exit_status;
@@ -175,7 +175,10 @@ TEST(LenientFd, NofdReadsNothing) {
     analyze_fd_lenient(copylib_access(prepared.run), prepared.run.tables, prepared.run.lenient);
     EXPECT_TRUE(prepared.run.lenient.fd_words.empty()) << name;
     EXPECT_TRUE(prepared.platform.opened_for_input.empty()) << name;
-    EXPECT_TRUE(lenient_fd_lines(prepared.run, "ISAM-FILE").empty()) << name;
+    EXPECT_TRUE(
+        lenient_fd_lines(prepared.run.lenient, prepared.run.copylib, prepared.platform, "ISAM-FILE")
+            .empty())
+        << name;
   }
 }
 

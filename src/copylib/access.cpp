@@ -6,7 +6,9 @@ namespace kestril {
 
 CopylibAccess copylib_access(Run& run) {
   return {run.args, run.copylib, run.platform, run.platform,
-          [&run] { hint_copylib_not_found(run); }};
+          [&run] {
+            hint_copylib_not_found(run.arguments.size(), run.args, run.copylib, run.platform);
+          }};
 }
 
 }  // namespace kestril

@@ -7,29 +7,31 @@
 
 namespace kestril {
 
-void copy_record_layout(Run& run) {
-  const SourceWriter out = source_writer(run);
-  reopen_record_copylib(run.copylib, run.platform, run.platform);
-  run.copylib.numbered_flag = flag_clear;
-  run.copylib.first_01_flag = flag_set;
+void copy_record_layout(const CopylibAccess& access, GeneratedSource& output) {
+  CopylibReading& copylib = access.copylib;
+  const SourceWriter out{output, access.console};
+  reopen_record_copylib(copylib, access.files, access.console);
+  copylib.numbered_flag = flag_clear;
+  copylib.first_01_flag = flag_set;
   int line_number = 0;
   do {
-    read_copylib(run.copylib);
+    read_copylib(copylib);
     ++line_number;
-    if (!is_end_of_copylib(run.copylib) && !is_dropped_line(run.copylib)) {
+    if (!is_end_of_copylib(copylib) && !is_dropped_line(copylib)) {
       // A numbered copylib's lines are read without their first seven columns.
-      note_layout_line(run, {.number = line_number,
-                             .text = run.copylib.copylib_record.view(),
-                             .indicator_column = run.copylib.numbered_flag != flag_set,
-                             .record_line_pending = run.copylib.first_01_flag == flag_set &&
-                                                    !run.output.layout_noted});
-      write_copied(out, run.copylib.copylib_record.view());
-      if (!is_blank(run.output.cobol_record.view(73, 48))) run.output.free_format_flag = flag_set;
+      note_layout_line(
+          access.args, copylib, access.console,
+          {.number = line_number,
+           .text = copylib.copylib_record.view(),
+           .indicator_column = copylib.numbered_flag != flag_set,
+           .record_line_pending = copylib.first_01_flag == flag_set && !output.layout_noted});
+      write_copied(out, copylib.copylib_record.view());
+      if (!is_blank(output.cobol_record.view(73, 48))) output.free_format_flag = flag_set;
     }
-  } while (!is_end_of_copylib(run.copylib));
-  close_copylib(run.copylib);
-  run.output.layout_noted = true;
-  fill(run.output.cobol_record.span(), space);
+  } while (!is_end_of_copylib(copylib));
+  close_copylib(copylib);
+  output.layout_noted = true;
+  fill(output.cobol_record.span(), space);
   write_cobol_record(out);
 }
 

@@ -36,24 +36,25 @@ bool binary_note_pending(const RunArguments& args, const CopylibReading& copylib
 
 }  // namespace
 
-void note_layout_line(Run& run, const LayoutLine& line) {
+void note_layout_line(const RunArguments& args, CopylibReading& copylib, Console& console,
+                      const LayoutLine& line) {
   // A record line written with level 1 is not the 01 line the default
   // reading drops.
   if (line.record_line_pending) {
     const auto first = line.text.find_first_not_of(space);
     if (first != std::string_view::npos && line.text.substr(first, 2) == "1 ") {
-      note_lenient_shape(run.copylib, run.platform, line.number,
-                         "record line with level 1 instead of 01");
+      note_lenient_shape(copylib, console, line.number, "record line with level 1 instead of 01");
     }
   }
-  if (!binary_note_pending(run.args, run.copylib)) return;
+  if (!binary_note_pending(args, copylib)) return;
   const auto usage = binary_usage_in(line.text, line.indicator_column);
-  if (usage) note_binary_usage(run.copylib, run.platform, line.number, *usage, line.text);
+  if (usage) note_binary_usage(copylib, console, line.number, *usage, line.text);
 }
 
-void note_copied_binary_usage(Run& run, int number, std::string_view usage) {
-  if (!binary_note_pending(run.args, run.copylib)) return;
-  note_binary_usage(run.copylib, run.platform, number, usage, "in the copylib copied there");
+void note_copied_binary_usage(const RunArguments& args, CopylibReading& copylib, Console& console,
+                              int number, std::string_view usage) {
+  if (!binary_note_pending(args, copylib)) return;
+  note_binary_usage(copylib, console, number, usage, "in the copylib copied there");
 }
 
 }  // namespace kestril

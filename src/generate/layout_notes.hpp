@@ -23,13 +23,15 @@ struct LayoutLine {
   bool record_line_pending = false;
 };
 
-// Gives the notes that `line` calls for. Takes the run: the notes read the
+// Gives the notes that `line` calls for, on `console`. They read the
 // arguments (the field formats take no binary note) and the copylib being
-// read, and the level 1 pointer is the default reading's note on the run.
-void note_layout_line(Run& run, const LayoutLine& line);
+// read (the layout's path; the binary note, once given, is marked there).
+void note_layout_line(const RunArguments& args, CopylibReading& copylib, Console& console,
+                      const LayoutLine& line);
 
 // The binary note for `usage`, found in the copylib that a COPY statement on
 // line `number` of the layout copies.
-void note_copied_binary_usage(Run& run, int number, std::string_view usage);
+void note_copied_binary_usage(const RunArguments& args, CopylibReading& copylib, Console& console,
+                              int number, std::string_view usage);
 
 }  // namespace kestril

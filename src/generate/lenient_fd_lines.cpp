@@ -81,20 +81,21 @@ std::vector<std::string> laid_out_fd_lines(const LenientFindings& lenient,
 
 }  // namespace
 
-std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name) {
-  std::vector<std::string> lines = laid_out_fd_lines(run.lenient, file_name);
+std::vector<std::string> lenient_fd_lines(const LenientFindings& lenient, CopylibReading& copylib,
+                                          Console& console, std::string_view file_name) {
+  std::vector<std::string> lines = laid_out_fd_lines(lenient, file_name);
   if (!fits(lines)) {
-    refuse_copylib_line(run.copylib, run.platform, run.lenient.fd_path,
-                        run.lenient.fd_words.back().line,
+    refuse_copylib_line(copylib, console, lenient.fd_path, lenient.fd_words.back().line,
                         "FD clauses need more than " + std::to_string(line_table_lines) +
                             " lines in the generated FD");
   }
   return lines;
 }
 
-void write_lenient_fd_lines(Run& run, std::string_view file_name) {
-  for (const std::string& line : lenient_fd_lines(run, file_name)) {
-    write_copied(source_writer(run), line);
+void write_lenient_fd_lines(const LenientFindings& lenient, CopylibReading& copylib,
+                            SourceWriter out, std::string_view file_name) {
+  for (const std::string& line : lenient_fd_lines(lenient, copylib, out.console, file_name)) {
+    write_copied(out, line);
   }
 }
 

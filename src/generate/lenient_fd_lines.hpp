@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/writer.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -14,11 +15,15 @@ namespace kestril {
 // each a line as the writer copies it into columns 8-120: the clauses kept,
 // on the lines and in the columns of the copylib where they fit, or laid out
 // afresh from column 12; the DEPENDING ON field qualified by that file.
-// Refuses clauses that need more lines than a generated FD has: the run is
-// taken for the refusal, which closes the copylib being read.
-std::vector<std::string> lenient_fd_lines(Run& run, std::string_view file_name);
+// Refuses clauses that need more lines than a generated FD has: the refusal
+// names line N of the FD copylib on `console`, closes the copylib being read
+// and ends the run.
+std::vector<std::string> lenient_fd_lines(const LenientFindings& lenient, CopylibReading& copylib,
+                                          Console& console, std::string_view file_name);
 
-// Writes those lines into the generated source (the refusal as above).
-void write_lenient_fd_lines(Run& run, std::string_view file_name);
+// Writes those lines into the generated source (the refusal as above, on the
+// writer's console).
+void write_lenient_fd_lines(const LenientFindings& lenient, CopylibReading& copylib,
+                            SourceWriter out, std::string_view file_name);
 
 }  // namespace kestril

@@ -21,7 +21,8 @@ constexpr std::string_view isam_record = "ISAM-RECORD";
 // than that is refused.
 class KeyLines {
  public:
-  explicit KeyLines(Run& run) : run_(run) {}
+  KeyLines(LenientFindings& lenient, CopylibReading& copylib, Console& console)
+      : lenient_(lenient), copylib_(copylib), console_(console) {}
   void begin_phrase() { phrases_.emplace_back(); }
   void add(const SourceWord& word) { add(word.text, word.line); }
   void add(const std::string& text, int line) {
@@ -33,7 +34,7 @@ class KeyLines {
   }
   // Ends the run: line `line` of the SELECT copylib cannot be taken.
   [[noreturn]] void refuse(int line, const std::string& what) {
-    refuse_copylib_line(run_.copylib, run_.platform, run_.lenient.select_path, line, what);
+    refuse_copylib_line(copylib_, console_, lenient_.select_path, line, what);
   }
   // As many lines as the clauses need: the generated SELECT takes them all.
   void write() {
@@ -45,12 +46,14 @@ class KeyLines {
     }
     if (lines.empty() || lines.back().size() >= key_line_room) lines.emplace_back();
     lines.back().push_back('.');
-    run_.lenient.key_lines = std::move(lines);
+    lenient_.key_lines = std::move(lines);
     phrases_.clear();
   }
 
  private:
-  Run& run_;
+  LenientFindings& lenient_;
+  CopylibReading& copylib_;
+  Console& console_;
   std::vector<std::vector<std::string>> phrases_;
 };
 
@@ -101,14 +104,14 @@ void add_qualified(const LenientFindings& lenient, KeyLines& lines, const Qualif
 
 }  // namespace
 
-void make_lenient_key_lines(Run& run) {
-  const std::vector<KeyClause>& clauses = run.lenient.key_clauses;
-  KeyLines lines(run);
+void make_lenient_key_lines(LenientFindings& lenient, CopylibReading& copylib, Console& console) {
+  const std::vector<KeyClause>& clauses = lenient.key_clauses;
+  KeyLines lines(lenient, copylib, console);
   for (const KeyClause& clause : clauses) {
     lines.begin_phrase();
     for (const std::string& word : clause.opening) lines.add(word, clause.key.name.line);
     if (clause.split_opening.empty()) {
-      add_qualified(run.lenient, lines, clause.key);
+      add_qualified(lenient, lines, clause.key);
     } else {
       // The split key's own name is new: it names no field and takes no
       // qualifier; its parts are fields of the record.
@@ -117,7 +120,7 @@ void make_lenient_key_lines(Run& run) {
       }
       lines.add(clause.key.name);
       for (const std::string& word : clause.split_opening) lines.add(word, clause.key.name.line);
-      for (const QualifiedName& part : clause.split_parts) add_qualified(run.lenient, lines, part);
+      for (const QualifiedName& part : clause.split_parts) add_qualified(lenient, lines, part);
     }
     if (!clause.duplicates.empty()) {
       lines.begin_phrase();

@@ -14,9 +14,10 @@ namespace kestril {
 // generated record ISAM-RECORD, the DUPLICATES and SUPPRESS phrases on lines
 // of their own, and the period that ends the generated SELECT entry; no line
 // longer than key_line_room, and a word or literal longer than that refused.
-// Needs the record layout's names (scan_record_layout). Takes the run: a
-// refusal closes the copylib being read and ends the run.
-void make_lenient_key_lines(Run& run);
+// Needs the record layout's names (scan_record_layout). A refusal names
+// line N of the SELECT copylib on `console`, closes the copylib being read
+// and ends the run.
+void make_lenient_key_lines(LenientFindings& lenient, CopylibReading& copylib, Console& console);
 
 // Writes `lenient.key_lines` into the generated source from column 19.
 void write_lenient_key_lines(const LenientFindings& lenient, SourceWriter out);

@@ -1,6 +1,7 @@
 #include "generate/lenient_layout.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,15 +71,15 @@ std::vector<std::string> split_literal(const std::string& literal, std::size_t r
 
 // Writes the program text `text`, whose first character stands at
 // `position` of a copied line (position 1 is column 8), on as many lines as
-// it needs.
-void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
-                       const std::string& text, bool write) {
-  const auto put = [&run, write](const std::string& line) {
-    if (write) write_copied(source_writer(run), line);
+// it needs, by `out`; with no writer, only checks that it can be written.
+void write_layout_text(const CopylibAccess& access, const std::optional<SourceWriter>& out,
+                       const SourceLine& source, std::size_t position, const std::string& text) {
+  const auto put = [&out](const std::string& line) {
+    if (out) write_copied(*out, line);
   };
   const auto first = text.find_first_not_of(space);
   if (first == std::string::npos) {
-    if (write) write_blank(source_writer(run));
+    if (out) write_blank(*out);
     return;
   }
   std::size_t start = position + first;
@@ -106,7 +107,7 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
     }
     std::vector<std::string> parts = split_literal(literal, text_room - next_start + 1);
     if (parts.empty()) {
-      refuse_copylib_line(run.copylib, run.platform, source.number,
+      refuse_copylib_line(access.copylib, access.console, source.number,
                           "a word too long for columns 12-72: " + shortened(chunk));
     }
     parts.back() += after;
@@ -117,23 +118,29 @@ void write_layout_text(Run& run, const SourceLine& source, std::size_t position,
   for (const std::string& line : fit_words(words, text_room, start - 1, next_start - 1)) put(line);
 }
 
-// The copy itself, or with `write` false only its checks: the second ends
-// the run, before the source is begun, where the first would.
-void copy_layout(Run& run, bool write, std::string_view record) {
-  reopen_record_copylib(run.copylib, run.platform, run.platform);
-  SourceText source(run.copylib, run.platform);
+// The copy itself into `output`, or with no output only its checks: the
+// second ends the run, before the source is begun, where the first would.
+void copy_layout(const CopylibAccess& access, const LenientFindings& lenient,
+                 GeneratedSource* output, std::string_view record) {
+  CopylibReading& copylib = access.copylib;
+  std::optional<SourceWriter> out;
+  if (output != nullptr) out.emplace(SourceWriter{*output, access.console});
+  reopen_record_copylib(copylib, access.files, access.console);
+  SourceText source(copylib, access.console);
   SourceLine line;
   LayoutEntries entries;
   std::vector<SourceWord> words;
-  const bool elementary = run.lenient.first_record_elementary;
+  const bool elementary = lenient.first_record_elementary;
   while (source.next(line)) {
     if (line.comment) continue;
-    if (line.number == run.lenient.copied_binary_usage_line) {
-      note_copied_binary_usage(run, line.number, run.lenient.copied_binary_usage);
+    if (line.number == lenient.copied_binary_usage_line) {
+      note_copied_binary_usage(access.args, copylib, access.console, line.number,
+                               lenient.copied_binary_usage);
     }
-    note_layout_line(run, {.number = line.number, .text = line.text, .indicator_column = false});
+    note_layout_line(access.args, copylib, access.console,
+                     {.number = line.number, .text = line.text, .indicator_column = false});
     words.clear();
-    split_words(run.copylib, run.platform, line, words);
+    split_words(copylib, access.console, line, words);
     std::string text = line.text;
     bool dropped = false;
     // Right to left, so that a level written longer keeps the places before it.
@@ -165,7 +172,7 @@ void copy_layout(Run& run, bool write, std::string_view record) {
       edits.push_back({range->first, range->second,
                        elementary ? std::string("05") : std::string(range->second, space)});
     }
-    for (const LenientFindings::RecordQualifier& qualifier : run.lenient.record_qualifiers) {
+    for (const LenientFindings::RecordQualifier& qualifier : lenient.record_qualifiers) {
       if (qualifier.line != line.number) continue;
       const auto at = static_cast<std::size_t>(qualifier.column - line.column);
       if (qualifier.replace) {
@@ -177,22 +184,25 @@ void copy_layout(Run& run, bool write, std::string_view record) {
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
     for (const Edit& edit : edits) text.replace(edit.at, edit.length, edit.text);
     if (dropped && text.find_first_not_of(space) == std::string::npos) continue;
-    const int position = std::max(1, line.column + run.lenient.layout_shift - 7);
-    write_layout_text(run, line, static_cast<std::size_t>(position), text, write);
+    const int position = std::max(1, line.column + lenient.layout_shift - 7);
+    write_layout_text(access, out, line, static_cast<std::size_t>(position), text);
   }
-  close_copylib(run.copylib);
-  if (!write) return;
-  fill(run.output.cobol_record.span(), space);
-  write_cobol_record(source_writer(run));
+  close_copylib(copylib);
+  if (!out) return;
+  fill(output->cobol_record.span(), space);
+  write_cobol_record(*out);
 }
 
 }  // namespace
 
-void copy_record_layout_lenient(Run& run, std::string_view record) {
-  copy_layout(run, true, record);
+void copy_record_layout_lenient(const CopylibAccess& access, const LenientFindings& lenient,
+                                GeneratedSource& output, std::string_view record) {
+  copy_layout(access, lenient, &output, record);
 }
 
 // The longer of the two records' names: a line that fits with it fits with both.
-void check_record_layout_lenient(Run& run) { copy_layout(run, false, "ISAM-RECORD"); }
+void check_record_layout_lenient(const CopylibAccess& access, const LenientFindings& lenient) {
+  copy_layout(access, lenient, nullptr, "ISAM-RECORD");
+}
 
 }  // namespace kestril

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "copylib/access.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -21,13 +22,14 @@ namespace kestril {
 // moves them (`lenient.layout_shift`), and a line too long for columns 8-72
 // split between words. Each line copied is given to the layout notes
 // (generate/layout_notes). Streams: one line at a time. Needs
-// scan_record_layout() to have run. Takes the run: it reads the copylib and
-// the lenient findings, writes the source, gives each line to the layout
-// notes, and a refusal closes the copylib.
-void copy_record_layout_lenient(Run& run, std::string_view record);
+// scan_record_layout() to have filled `lenient`. Reads the copylib by
+// `access` (no search: it opens the path located) and writes `output`; a
+// refusal names the line on the console and closes the copylib.
+void copy_record_layout_lenient(const CopylibAccess& access, const LenientFindings& lenient,
+                                GeneratedSource& output, std::string_view record);
 
 // Reads the layout as the copy does, writing nothing: ends the run where the
 // copy would, before the generated source is begun.
-void check_record_layout_lenient(Run& run);
+void check_record_layout_lenient(const CopylibAccess& access, const LenientFindings& lenient);
 
 }  // namespace kestril

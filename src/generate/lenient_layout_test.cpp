@@ -46,11 +46,11 @@ Copy copy_of(const std::string& layout, const std::string& record = "ISAM-RECORD
   try {
     locate_record_copylib(copylib_access(run));
     scan_record_layout(copylib_access(run), run.lenient);
-    check_record_layout_lenient(run);
+    check_record_layout_lenient(copylib_access(run), run.lenient);
     copy.checked = prepared.platform.written.empty();
     open_cobol_file(source_writer(run), run.platform);
     fill(run.output.cobol_record.span(), space);  // as the template's lines leave it
-    copy_record_layout_lenient(run, record);
+    copy_record_layout_lenient(copylib_access(run), run.lenient, run.output, record);
     close_cobol_file(source_writer(run));
   } catch (const RunStop& stop) {
     copy.stop_status = stop.exit_status;

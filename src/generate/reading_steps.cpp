@@ -19,7 +19,9 @@ namespace {
 void no_step(Run&) {}
 
 // The default reading copies the layout the same under either record.
-void copy_default_layout(Run& run, std::string_view) { copy_record_layout(run); }
+void copy_default_layout(Run& run, std::string_view) {
+  copy_record_layout(copylib_access(run), run.output);
+}
 
 void write_default_keys(Run& run) { write_default_key_lines(run.tables, source_writer(run)); }
 
@@ -28,7 +30,15 @@ void write_default_fds(Run& run, std::string_view) {
   write_default_fd_lines(run.tables, source_writer(run));
 }
 
+void copy_lenient_layout(Run& run, std::string_view record) {
+  copy_record_layout_lenient(copylib_access(run), run.lenient, run.output, record);
+}
+
 void write_lenient_keys(Run& run) { write_lenient_key_lines(run.lenient, source_writer(run)); }
+
+void write_lenient_fds(Run& run, std::string_view file_name) {
+  write_lenient_fd_lines(run.lenient, run.copylib, source_writer(run), file_name);
+}
 
 // COBCPY as the compiler takes it: a list of directories.
 void take_lenient_search_places(Run& run) {
@@ -41,11 +51,11 @@ void locate_lenient_layout(Run& run) {
   // The key and FD clauses are written once the layout shows which of
   // their names are its own.
   scan_record_layout(copylib_access(run), run.lenient);
-  make_lenient_key_lines(run);
+  make_lenient_key_lines(run.lenient, run.copylib, run.platform);
   check_fd_depending(run.lenient, run.copylib, run.platform);
   // What the generation would refuse is refused before the source is begun.
-  lenient_fd_lines(run, "ISAM-FILE");
-  check_record_layout_lenient(run);
+  lenient_fd_lines(run.lenient, run.copylib, run.platform, "ISAM-FILE");
+  check_record_layout_lenient(copylib_access(run), run.lenient);
 }
 
 constexpr ReadingSteps default_steps{
@@ -69,8 +79,8 @@ constexpr ReadingSteps lenient_steps{
     .locate_layout = locate_lenient_layout,
     .check_layout_for_fields = no_step,
     .write_key_lines = write_lenient_keys,
-    .write_fd_lines = write_lenient_fd_lines,
-    .copy_layout = copy_record_layout_lenient,
+    .write_fd_lines = write_lenient_fds,
+    .copy_layout = copy_lenient_layout,
 };
 
 }  // namespace

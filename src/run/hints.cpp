@@ -12,26 +12,16 @@ constexpr std::size_t needed_arguments = 6;
 
 // One line on standard error, after everything standard output holds so far
 // (on a terminal too).
-void show_line(Run& run, std::string_view text) {
-  run.platform.flush_output();
+void show_line(Console& console, std::string_view text) {
+  console.flush_output();
   std::string line(text);
   line.push_back('\n');
-  run.platform.write_error(line);
-}
-
-void show_hint(Run& run, std::string_view text) { report(run, text); }
-
-bool is_run_mode(Text<8> mode) {
-  upper_case(mode.span());
-  return equals(mode.view(), "LOAD") || equals(mode.view(), "DUMP") ||
-         equals(mode.view(), "APPEND") || equals(mode.view(), "CHECK");
+  console.write_error(line);
 }
 
 // What argument `position` (2 to 6) stands for in this run.
 std::string_view argument_meaning(const RunArguments& args, std::size_t position) {
-  Text<8> mode = args.arg_run_mode;
-  upper_case(mode.span());
-  const bool dump = equals(mode.view(), "DUMP");
+  const bool dump = args.mode == RunMode::dump;
   switch (position) {
     case 2:
       return dump ? "the indexed file read" : "the text file read";
@@ -46,23 +36,22 @@ std::string_view argument_meaning(const RunArguments& args, std::size_t position
   }
 }
 
-void hint_missing_arguments(Run& run) {
-  const std::size_t given = run.arguments.size();
+void hint_missing_arguments(std::size_t given, const RunArguments& args, Console& console) {
   if (given >= needed_arguments) return;
   // CHECK takes five arguments of its own; its usage line says which.
-  if (equals(run.args.arg_run_mode.view(), "CHECK")) return;
+  if (args.mode == RunMode::check) return;
   const std::size_t first = given + 1;
   std::string text;
   if (first == needed_arguments) {
-    text = "argument 6, " + std::string(argument_meaning(run.args, 6)) + ", is missing";
+    text = "argument 6, " + std::string(argument_meaning(args, 6)) + ", is missing";
   } else {
     text = "arguments " + std::to_string(first) + " to 6 are missing: ";
     for (std::size_t position = first; position <= needed_arguments; ++position) {
       if (position > first) text += "; ";
-      text += std::to_string(position) + ", " + std::string(argument_meaning(run.args, position));
+      text += std::to_string(position) + ", " + std::string(argument_meaning(args, position));
     }
   }
-  show_hint(run, text);
+  report(console, text);
 }
 
 // "COBCPY=/srv/copy", as the search used it (up to its first space).
@@ -75,11 +64,11 @@ std::string place_name(const RunArguments& args, int place) {
   return "under " + std::string(variable) + "=" + std::string(directory);
 }
 
-void hint_places_tried(Run& run) {
-  const std::string name(without_trailing_spaces(run.copylib.copylib_name.view()));
+void hint_places_tried(const RunArguments& args, const CopylibReading& copylib, Console& console) {
+  const std::string name(without_trailing_spaces(copylib.copylib_name.view()));
   for (int place = 0; place <= 2; ++place) {
     std::string paths;
-    for (const CopylibTrial& trial : run.copylib.copylib_trials) {
+    for (const CopylibTrial& trial : copylib.copylib_trials) {
       if (trial.place != place) continue;
       if (!paths.empty()) paths += ", ";
       paths += trial.path.empty() ? "''" : trial.path;
@@ -87,19 +76,20 @@ void hint_places_tried(Run& run) {
         paths += " (status " + std::string(trial.status.view()) + ")";
     }
     if (paths.empty()) continue;
-    show_hint(run, "copylib '" + name + "' tried " + place_name(run.args, place) + ": " + paths);
+    report(console, "copylib '" + name + "' tried " + place_name(args, place) + ": " + paths);
   }
 }
 
 }  // namespace
 
-void hint_after_run(Run& run) {
-  if (!is_run_mode(run.args.arg_run_mode)) show_line(run, try_help_line);
+void hint_after_run(Console& console, std::optional<RunMode> mode) {
+  if (!mode) show_line(console, try_help_line);
 }
 
-void hint_copylib_not_found(Run& run) {
-  hint_missing_arguments(run);
-  hint_places_tried(run);
+void hint_copylib_not_found(std::size_t words_given, const RunArguments& args,
+                            const CopylibReading& copylib, Console& console) {
+  hint_missing_arguments(words_given, args, console);
+  hint_places_tried(args, copylib, console);
 }
 
 }  // namespace kestril

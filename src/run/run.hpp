@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -153,6 +154,9 @@ struct RunArguments {
   Format format = Format::text;
   // Parsed once from arg_run_mode, which the template writes.
   RunMode mode = RunMode::load;
+  // The mode the first argument named, as soon as it is taken; empty before
+  // that and for a word that names none (the run then ends with a hint).
+  std::optional<RunMode> named_mode;
 
   Text<8> arg_run_mode;
   Field80 arg_seq_path;
