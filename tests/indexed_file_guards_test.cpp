@@ -219,6 +219,53 @@ TEST(IndexedFile, MappedNameIsTheFileKeptAndPutBack) {
   EXPECT_FALSE(loaded.dir.exists("cust.dat.1"));
 }
 
+// With DB_HOME set the runtime opens an indexed file of a relative name in
+// the database environment there, not here: such a run is refused before
+// anything is written, the file here and the environment's directory left as
+// they were (a LOAD would otherwise report its records loaded while this
+// file kept its old ones and a file of that name there was replaced). An
+// absolute name is the file opened, and runs.
+TEST(IndexedFile, DatabaseHomeWithARelativeNameIsRefused) {
+  const std::string refusal =
+      "(DB_HOME is set (home): the runtime opens an indexed file named by a relative path "
+      "inside that Berkeley DB environment, not here. Name the indexed file by its absolute "
+      "path, or unset DB_HOME)";
+  for (const std::string mode : {"LOAD", "APPEND", "DUMP"}) {
+    SCOPED_TRACE(mode);
+    const Loaded loaded;
+    fs::create_directory(loaded.dir / "home");
+    loaded.dir.write("home/cust.dat", "another file of this name\n");
+    loaded.dir.write("more.txt", customers(40, 45));
+    const std::string before = loaded.dir.read("cust.dat");
+    fs::remove(loaded.dir / "KESTRILX.COB");
+    const std::vector<std::string> args = mode == "DUMP"
+                                              ? arguments("DUMP", "cust.dat", "dump.txt")
+                                              : arguments(mode, "more.txt", "cust.dat");
+
+    const Outcome outcome = loaded.run(kestril(args), "\n", {{"DB_HOME", "home"}});
+
+    EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              banner() + framed({"Error: cannot tell which file the runtime opens as the indexed "
+                                 "file! cust.dat",
+                                 refusal}));
+    EXPECT_EQ(loaded.dir.read("cust.dat"), before);
+    EXPECT_EQ(loaded.dir.read("home/cust.dat"), "another file of this name\n");
+    EXPECT_FALSE(loaded.dir.exists("home/cust.dat.1"));
+    EXPECT_FALSE(loaded.dir.exists("dump.txt"));
+    EXPECT_FALSE(loaded.dir.exists("KESTRILX.COB"));
+  }
+
+  const Loaded loaded;
+  fs::create_directory(loaded.dir / "home");
+  loaded.dir.write("more.txt", customers(40, 45));
+  const std::string absolute = (loaded.dir / "cust.dat").string();
+  const Outcome outcome =
+      loaded.run(kestril(arguments("APPEND", "more.txt", absolute)), "\n", {{"DB_HOME", "home"}});
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+  EXPECT_EQ(dumped(loaded.dir, "cust.dat"), records_of(customers(1, 32) + customers(40, 45)));
+}
+
 // A FIFO or a device in the place of the indexed file or one of its key
 // files is refused at once, before anything is written, and stays as it was.
 TEST(IndexedFile, FifoOrDeviceIsRefusedAtOnce) {

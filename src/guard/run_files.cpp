@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "guard/database_home.hpp"
 #include "guard/file_mapping.hpp"
 #include "guard/kept_files.hpp"
 #include "run/stop.hpp"
@@ -106,6 +107,8 @@ void check_run_files(Run& run) {
       mapped_or_given(run.platform, field_text(run.args.arg_seq_path), text_refusal);
   const std::string indexed_given = field_text(run.args.arg_isam_path);
   run.data.indexed_file_path = mapped_or_given(run.platform, indexed_given, indexed_refusal);
+  if (indexed_refusal.empty())
+    indexed_refusal = database_home_refusal(run.platform, run.data.indexed_file_path);
 
   if (runs_command && !indexed_refusal.empty()) {
     error_stop(run, {"Error: cannot tell which file the runtime opens as the indexed file! " +
