@@ -30,6 +30,15 @@ struct RecordsHolding {
 std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string& path,
                                                                std::string_view bytes);
 
+// The records of the Berkeley DB file `path` (opened as for the count) that
+// a line sequential LOAD skips as blank once written as a line: all spaces
+// (none at all included), or all NULs and at least `record_length` bytes
+// long (a shorter one is filled out with spaces when read back). The first
+// one's bytes are " " or a NUL. Empty when it does not open or cannot be
+// read to its end.
+std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
+                                                             std::size_t record_length);
+
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);
 

@@ -219,6 +219,11 @@ class IndexedFiles {
   // when `path` is not such a file.
   virtual std::optional<RecordsHolding> find_indexed_records_holding(const std::string& path,
                                                                      std::string_view bytes) = 0;
+  // The records of an indexed file that a line sequential LOAD would skip
+  // as blank lines once dumped: all spaces, or all NULs of `record_length`
+  // bytes or more; empty when `path` is not such a file.
+  virtual std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
+                                                                   std::size_t record_length) = 0;
   // Every entry of one file of an indexed file; empty when `path` is not
   // such a file or cannot be read to its end.
   virtual std::optional<IndexedFileSurvey> survey_indexed_file(const std::string& path) = 0;

@@ -518,6 +518,11 @@ std::optional<RecordsHolding> SystemPlatform::find_indexed_records_holding(const
   return find_berkeley_db_records_holding(path, bytes);
 }
 
+std::optional<RecordsHolding> SystemPlatform::find_indexed_blank_records(
+    const std::string& path, std::size_t record_length) {
+  return find_berkeley_db_blank_records(path, record_length);
+}
+
 namespace {
 
 // Removes the directory `path` with the files in it.

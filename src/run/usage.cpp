@@ -100,7 +100,8 @@ Exit status:
   42    the indexed file could not be kept before the run (nothing run), a
         kept copy from an earlier run is in the way, or a kept copy could not
         be put back
-  43    text DUMP not run: a record holds a line feed or carriage return
+  43    text DUMP not run: a record holds a line feed or carriage return,
+        or is all spaces or all low-values (a LOAD would skip its line)
   44    LOAD or APPEND not run: a carriage return inside a line of the text
         file, a line longer than the record (not spaces past it), the
         files in DUMP's order, or a --format=fixed file that is no whole
