@@ -221,6 +221,53 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
 }
 
+// A layout whose primary key, of the file's key length, lies elsewhere in a
+// record of the file's length: the runtime files each record an APPEND adds
+// under the bytes there, so the new records would stand under the wrong key
+// (and a record whose true key is in the file already be added beside it).
+// The APPEND is refused, naming the first record and its bytes there; a
+// DUMP, which reads the records in the file's order whatever the layout
+// says, still runs.
+TEST(Lengths, AppendWithThePrimaryKeyElsewhereInTheRecordIsRefused) {
+  const TempDir dir;
+  dir.write("PARTSEL.cpy", indexed_select("PART-FILE", "PART-NO"));
+  dir.write("PARTREC.cpy",
+            "       01  PART-RECORD.\n"
+            "           05  PART-NO             PIC X(6).\n"
+            "           05  PART-NOTE           PIC X(14).\n");
+  dir.write("MOVEDREC.cpy",
+            "       01  PART-RECORD.\n"
+            "           05  PART-NOTE           PIC X(4).\n"
+            "           05  PART-NO             PIC X(6).\n"
+            "           05  FILLER              PIC X(10).\n");
+  dir.write("parts.txt", "100001note of 100001\n100002note of 100002\n");
+  dir.write("more.txt", "100003note of 100003\n");
+  const std::vector<std::string> right = {"PARTSEL", "NOFD", "PARTREC"};
+  const std::vector<std::string> moved = {"PARTSEL", "NOFD", "MOVEDREC"};
+  ASSERT_EQ(run_in(dir, {"LOAD", "parts.txt", "parts.dat"}, right).exit_status, 0);
+  const std::string indexed = dir.read("parts.dat");
+
+  const Outcome append = run_in(dir, {"APPEND", "more.txt", "parts.dat"}, moved);
+  EXPECT_EQ(append.exit_status, 46);
+  EXPECT_EQ(last_line(append.err),
+            "kestril: APPEND refused: the record layout puts the primary key PART-NO at byte 4 "
+            "of the record (from 0), but record 1 of parts.dat (in key order) is filed under the "
+            "key x\"313030303031\" and holds x\"30316E6F7465\" there, and 1 more record is filed "
+            "so: the record layout does not match the indexed file, and the records added would "
+            "be filed under the wrong key. Check the record layout copylib against the program "
+            "that writes the file; nothing was run");
+  EXPECT_EQ(dir.read("parts.dat"), indexed);
+  EXPECT_FALSE(dir.exists("parts.dat.kestril-kept"));
+
+  const Outcome dump = run_in(dir, {"DUMP", "parts.dat", "dump.txt"}, moved);
+  EXPECT_EQ(dump.exit_status, 0) << dump.err;
+  EXPECT_EQ(dir.read("dump.txt"), dir.read("parts.txt"));
+  // The right layout appends, and a record whose key is there already is
+  // refused by the runtime as a duplicate, not filed beside it.
+  EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
+  EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 1);
+}
+
 // A record of varying length: the file's records must lie within the
 // shortest and longest the compiler makes of the FD's RECORD VARYING.
 TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {

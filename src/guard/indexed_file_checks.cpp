@@ -3,6 +3,7 @@
 #include <future>
 
 #include "guard/data_paths.hpp"
+#include "guard/text_records.hpp"
 #include "run/format.hpp"
 #include "run/stop.hpp"
 
@@ -177,6 +178,35 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
     if (finding.holds) continue;
     report_stop(platform, mode + " refused: " + finding.line + "; nothing was run",
                 file_check_refusal_status);
+  }
+  // An APPEND files each record it adds under the bytes where the layout
+  // puts the primary key: where the file's records are filed under other
+  // bytes (a layout with the key somewhere else, of the same length), the
+  // new records would be filed under the wrong key, beside records with
+  // the same key at its true place.
+  const CompiledKey& primary_key = layout.keys.front();
+  if (args.mode == RunMode::append && primary_key.offset && facts.records.value_or(0) > 0) {
+    const auto elsewhere =
+        platform.find_indexed_keys_elsewhere(path, *primary_key.offset, primary_key.length);
+    if (elsewhere && elsewhere->records > 0) {
+      std::string line = "APPEND refused: the record layout puts the primary key " +
+                         primary_key.name + " at byte " + std::to_string(*primary_key.offset) +
+                         " of the record (from 0), but record " +
+                         std::to_string(elsewhere->first_number) + " of " + path +
+                         " (in key order) is filed under the key " +
+                         hex_literal(elsewhere->first_key) + " and holds " +
+                         hex_literal(elsewhere->first_bytes) + " there";
+      if (elsewhere->records > 1) {
+        const std::int64_t more = elsewhere->records - 1;
+        line += ", and " + std::to_string(more) +
+                (more == 1 ? " more record is" : " more records are") + " filed so";
+      }
+      line +=
+          ": the record layout does not match the indexed file, and the records added would be "
+          "filed under the wrong key. Check the record layout copylib against the program "
+          "that writes the file; nothing was run";
+      report_stop(platform, line, file_check_refusal_status);
+    }
   }
   // A DUMP moves each record into the layout's first record before it
   // writes it: a record longer than that, which a later record

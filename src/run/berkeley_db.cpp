@@ -163,6 +163,39 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
   return found;
 }
 
+std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
+                                                              std::size_t offset,
+                                                              std::size_t length) {
+  Database database;
+  if (!open_read_only(database, path)) return std::nullopt;
+  Cursor cursor;
+  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
+    return std::nullopt;
+  }
+  DBT key;
+  DBT data;
+  std::memset(&key, 0, sizeof key);
+  std::memset(&data, 0, sizeof data);
+  RecordsHolding found;
+  std::int64_t number = 0;
+  int result = 0;
+  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) {
+    ++number;
+    const std::string_view record(static_cast<const char*>(data.data), data.size);
+    const std::string_view filed(static_cast<const char*>(key.data), key.size);
+    const std::string_view there =
+        offset < record.size() ? record.substr(offset, length) : std::string_view();
+    if (there.size() == length && there == filed) continue;
+    if (found.records++ == 0) {
+      found.first_number = number;
+      found.first_key.assign(filed);
+      found.first_bytes.assign(there);
+    }
+  }
+  if (result != DB_NOTFOUND) return std::nullopt;
+  return found;
+}
+
 std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
                                                              std::size_t record_length) {
   Database database;

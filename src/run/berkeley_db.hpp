@@ -39,6 +39,15 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
 std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
                                                              std::size_t record_length);
 
+// The records of the Berkeley DB file `path` (opened as for the count) that
+// are not filed under the `length` bytes at `offset` of their data, where
+// the runtime takes a record's key from: a record too short to hold them
+// counts too. The first one's bytes there (as many as it has) are
+// `first_bytes`. Empty when it does not open or cannot be read to its end.
+std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
+                                                              std::size_t offset,
+                                                              std::size_t length);
+
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);
 

@@ -224,6 +224,11 @@ class IndexedFiles {
   // bytes or more; empty when `path` is not such a file.
   virtual std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
                                                                    std::size_t record_length) = 0;
+  // The records of an indexed file not filed under the `length` bytes at
+  // `offset` of the record; empty when `path` is not such a file.
+  virtual std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path,
+                                                                    std::size_t offset,
+                                                                    std::size_t length) = 0;
   // Every entry of one file of an indexed file; empty when `path` is not
   // such a file or cannot be read to its end.
   virtual std::optional<IndexedFileSurvey> survey_indexed_file(const std::string& path) = 0;

@@ -523,6 +523,12 @@ std::optional<RecordsHolding> SystemPlatform::find_indexed_blank_records(
   return find_berkeley_db_blank_records(path, record_length);
 }
 
+std::optional<RecordsHolding> SystemPlatform::find_indexed_keys_elsewhere(const std::string& path,
+                                                                          std::size_t offset,
+                                                                          std::size_t length) {
+  return find_berkeley_db_keys_elsewhere(path, offset, length);
+}
+
 namespace {
 
 // Removes the directory `path` with the files in it.

@@ -36,6 +36,9 @@ class SystemPlatform final : public Platform {
                                                              std::string_view bytes) override;
   std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
                                                            std::size_t record_length) override;
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path,
+                                                            std::size_t offset,
+                                                            std::size_t length) override;
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override;
   bool error_is_terminal() override;
   std::optional<std::uint64_t> file_size(const std::string& path) override;

@@ -89,6 +89,10 @@ class RefusingPlatform : public Platform {
                                                            std::size_t) override {
     return std::nullopt;
   }
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string&, std::size_t,
+                                                            std::size_t) override {
+    return std::nullopt;
+  }
   std::optional<IndexedFileSurvey> survey_indexed_file(const std::string&) override {
     return std::nullopt;
   }
@@ -276,6 +280,12 @@ class FakePlatform final : public RefusingPlatform {
   // No record of a fake indexed file is blank.
   std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
                                                            std::size_t) override {
+    if (indexed_records.count(path) == 0) return std::nullopt;
+    return RecordsHolding{};
+  }
+  // Every record of a fake indexed file is filed under its key.
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path, std::size_t,
+                                                            std::size_t) override {
     if (indexed_records.count(path) == 0) return std::nullopt;
     return RecordsHolding{};
   }
