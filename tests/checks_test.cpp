@@ -43,6 +43,17 @@ std::string last_line(const std::string& text) {
   return lines.empty() ? "" : lines.back();
 }
 
+// `bytes` as kestril writes them in a message: x"..." in upper-case hex.
+std::string hex_of(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text = "x\"";
+  for (const unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 0xF];
+  }
+  return text + "\"";
+}
+
 // The files of a directory with their bytes, to show that a run left them.
 std::map<std::string, std::string> files_of(const fs::path& directory) {
   std::map<std::string, std::string> files;
@@ -117,6 +128,39 @@ TEST_F(Loaded, MissingAlternateIndexIsRefusedAndNotMade) {
             std::string::npos)
       << check.out;
   EXPECT_FALSE(dir.exists("cust.dat.1"));
+}
+
+// A layout whose alternate key CUST-NAME, of its length, lies two bytes
+// later: the APPEND would add entries to cust.dat.1 made of the wrong bytes,
+// so that a read by the name finds none of the new customers. Refused,
+// naming the first entry and its record's bytes at the layout's place, the
+// files unchanged; the worked example's own layout still appends.
+TEST_F(Loaded, AppendWithAnAlternateKeyElsewhereInTheRecordIsRefused) {
+  dir.write("SHIFTREC.cpy",
+            "       01  CUSTOMER-RECORD.\n"
+            "           05  CUST-ID             PIC X(6).\n"
+            "           05  FILLER              PIC X(2).\n"
+            "           05  CUST-NAME           PIC X(30).\n"
+            "           05  FILLER              PIC X(42).\n");
+  const std::string indexed = dir.read("cust.dat") + dir.read("cust.dat.1");
+  const Outcome append =
+      run_in(dir, {"APPEND", "more-customers.txt", "cust.dat"}, {"CUSTSEL", "CUSTFD", "SHIFTREC"});
+  EXPECT_EQ(append.exit_status, 46);
+  // The first name in order, Andersen, Freja, and what her record holds
+  // from byte 8 on.
+  const std::string name = padded("Andersen, Freja", 30);
+  const std::string shifted = padded(name.substr(1), 30);
+  EXPECT_EQ(last_line(append.err),
+            "kestril: APPEND refused: the record layout puts the alternate key CUST-NAME at byte "
+            "8 of the record (from 0), but entry 1 of cust.dat.1 (in key order) is " +
+                hex_of(name) + ", and its record holds " + hex_of(shifted) +
+                " there, and 31 more entries are so: the record layout does not match the "
+                "indexed file, and the entries added would be filed under the wrong key. Check "
+                "the record layout copylib against the program that writes the file; nothing "
+                "was run");
+  EXPECT_EQ(dir.read("cust.dat") + dir.read("cust.dat.1"), indexed);
+  EXPECT_FALSE(dir.exists("cust.dat.kestril-kept"));
+  EXPECT_EQ(run_in(dir, {"APPEND", "more-customers.txt", "cust.dat"}).exit_status, 0);
 }
 
 // cust.dat.1 from a smaller load of the same layout: a DUMP would run, and

@@ -207,6 +207,32 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
           "that writes the file; nothing was run";
       report_stop(platform, line, file_check_refusal_status);
     }
+    // So does each alternate index: its entries for the records added
+    // would hold other bytes than the entries of the records there.
+    for (std::size_t index = 1; index < layout.keys.size() && index < facts.paths.size();
+         ++index) {
+      const CompiledKey& key = layout.keys[index];
+      if (!key.offset) continue;
+      const auto entries = platform.find_index_entries_elsewhere(
+          path, facts.paths[index], primary_key.length, *key.offset, key.length);
+      if (!entries || entries->records == 0) continue;
+      std::string line = "APPEND refused: the record layout puts the alternate key " + key.name +
+                         " at byte " + std::to_string(*key.offset) +
+                         " of the record (from 0), but entry " +
+                         std::to_string(entries->first_number) + " of " + facts.paths[index] +
+                         " (in key order) is " + hex_literal(entries->first_key) +
+                         ", and its record holds " + hex_literal(entries->first_bytes) + " there";
+      if (entries->records > 1) {
+        const std::int64_t more = entries->records - 1;
+        line += ", and " + std::to_string(more) +
+                (more == 1 ? " more entry is" : " more entries are") + " so";
+      }
+      line +=
+          ": the record layout does not match the indexed file, and the entries added would be "
+          "filed under the wrong key. Check the record layout copylib against the program "
+          "that writes the file; nothing was run";
+      report_stop(platform, line, file_check_refusal_status);
+    }
   }
   // A DUMP moves each record into the layout's first record before it
   // writes it: a record longer than that, which a later record

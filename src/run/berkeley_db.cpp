@@ -196,6 +196,52 @@ std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string&
   return found;
 }
 
+std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
+    const std::string& primary_path, const std::string& index_path,
+    std::size_t primary_key_length, std::size_t offset, std::size_t length) {
+  Database primary;
+  Database index;
+  if (!open_read_only(primary, primary_path) || !open_read_only(index, index_path)) {
+    return std::nullopt;
+  }
+  Cursor cursor;
+  if (index.handle->cursor(index.handle, nullptr, &cursor.handle, 0) != 0) return std::nullopt;
+  DBT key;
+  DBT data;
+  std::memset(&key, 0, sizeof key);
+  std::memset(&data, 0, sizeof data);
+  RecordsHolding found;
+  std::int64_t number = 0;
+  int result = 0;
+  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) {
+    ++number;
+    const std::string_view filed(static_cast<const char*>(key.data), key.size);
+    std::string_view there;
+    if (data.size >= primary_key_length) {
+      DBT primary_key;
+      DBT record;
+      std::memset(&primary_key, 0, sizeof primary_key);
+      std::memset(&record, 0, sizeof record);
+      primary_key.data = data.data;
+      primary_key.size = static_cast<u_int32_t>(primary_key_length);
+      const int got = primary.handle->get(primary.handle, nullptr, &primary_key, &record, 0);
+      if (got != 0 && got != DB_NOTFOUND) return std::nullopt;
+      if (got == 0) {
+        const std::string_view bytes(static_cast<const char*>(record.data), record.size);
+        if (offset < bytes.size()) there = bytes.substr(offset, length);
+        if (there.size() == length && there == filed) continue;
+      }
+    }
+    if (found.records++ == 0) {
+      found.first_number = number;
+      found.first_key.assign(filed);
+      found.first_bytes.assign(there);
+    }
+  }
+  if (result != DB_NOTFOUND) return std::nullopt;
+  return found;
+}
+
 std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
                                                              std::size_t record_length) {
   Database database;

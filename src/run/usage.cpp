@@ -111,8 +111,8 @@ Exit status:
   46    DUMP or APPEND refused before it ran: an alternate index missing or
         short of entries, the layout's record or key length is not the
         file's, a DUMP would cut records longer than the first record, or
-        an APPEND's layout puts the primary key where the records do not
-        hold it
+        an APPEND's layout puts a key where the file's records and index
+        do not hold it
   47    CHECK: a check failed
   48    LOAD or APPEND: the command ended with status 0 on a full disk ("No
         space left on device"): the file was put back

@@ -93,6 +93,11 @@ class RefusingPlatform : public Platform {
                                                             std::size_t) override {
     return std::nullopt;
   }
+  std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string&,
+                                                             const std::string&, std::size_t,
+                                                             std::size_t, std::size_t) override {
+    return std::nullopt;
+  }
   std::optional<IndexedFileSurvey> survey_indexed_file(const std::string&) override {
     return std::nullopt;
   }
@@ -287,6 +292,12 @@ class FakePlatform final : public RefusingPlatform {
   std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path, std::size_t,
                                                             std::size_t) override {
     if (indexed_records.count(path) == 0) return std::nullopt;
+    return RecordsHolding{};
+  }
+  std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string& primary_path,
+                                                             const std::string&, std::size_t,
+                                                             std::size_t, std::size_t) override {
+    if (indexed_records.count(primary_path) == 0) return std::nullopt;
     return RecordsHolding{};
   }
   // A directory of the run's own: its files are the ones a command makes.
