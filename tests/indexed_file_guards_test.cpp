@@ -318,6 +318,62 @@ TEST(IndexedFile, FifoOrDeviceIsRefusedAtOnce) {
   }
 }
 
+// A text file named as a file of the indexed file: a DUMP would create it
+// over the file it reads (the primary emptied, status 7; an alternate index
+// written over with lines, status 0), a LOAD would set it aside before its
+// program reads it. Refused before anything is written, naming both; the
+// indexed file stays as it was.
+TEST(IndexedFile, TextFileThatIsAFileOfTheIndexedFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string line;
+  };
+  const std::string dump_end =
+      ", which the DUMP reads: creating the text file would destroy it. Name a text file of its "
+      "own; nothing was run, and cust.dat was not touched";
+  const Case cases[] = {
+      {"DumpOverThePrimary", arguments("DUMP", "cust.dat", "cust.dat"), 46,
+       "kestril: DUMP not run: the text file cust.dat is the indexed file cust.dat itself" +
+           dump_end},
+      {"DumpOverTheAlternateIndex", arguments("DUMP", "cust.dat", "cust.dat.1"), 46,
+       "kestril: DUMP not run: the text file cust.dat.1 is a file of the indexed file cust.dat "
+       "(its alternate index cust.dat.1)" +
+           dump_end},
+      {"DumpThroughALink", arguments("DUMP", "cust.dat", "link.txt"), 46,
+       "kestril: DUMP not run: the text file link.txt is the indexed file cust.dat itself" +
+           dump_end},
+      {"CsvDumpOverThePrimary",
+       {"--format=csv", "DUMP", "cust.dat", "./cust.dat", "CUSTSEL", "NOFD", "CUSTREC"}, 46,
+       "kestril: DUMP not run: the text file ./cust.dat is the indexed file cust.dat itself" +
+           dump_end},
+      {"LoadOfTheAlternateIndexToBe", arguments("LOAD", "new.dat.1", "new.dat"), 44,
+       "kestril: LOAD not run: the text file new.dat.1 is a file of the indexed file new.dat "
+       "(its alternate index new.dat.1), which the LOAD writes: its files are set aside before "
+       "the text file is read. Name a text file of its own; nothing was run, and new.dat was "
+       "not touched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded;
+    fs::create_symlink("cust.dat", loaded.dir / "link.txt");
+    loaded.dir.write("new.dat.1", customers(40, 45));
+    const std::string before = loaded.dir.read("cust.dat") + loaded.dir.read("cust.dat.1");
+
+    const Outcome outcome = loaded.run(kestril(c.arguments));
+
+    EXPECT_EQ(outcome.exit_status, c.status) << outcome.err;
+    const std::vector<std::string> errors = split_lines(outcome.err);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), c.line);
+    EXPECT_EQ(loaded.dir.read("cust.dat") + loaded.dir.read("cust.dat.1"), before);
+    EXPECT_EQ(loaded.dir.read("new.dat.1"), customers(40, 45));
+    EXPECT_FALSE(loaded.dir.exists("new.dat"));
+    EXPECT_EQ(kept_files_in(loaded.dir), std::vector<std::string>{});
+  }
+}
+
 // An output named over another file of the run is refused, the file kept:
 // the generated source (argument 7), and what the compiler writes beside
 // KESTRILX.COB when the command runs.

@@ -7,6 +7,7 @@
 #include "guard/database_home.hpp"
 #include "guard/file_mapping.hpp"
 #include "guard/kept_files.hpp"
+#include "guard/text_over_indexed.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -147,6 +148,8 @@ void check_run_files(Run& run) {
     error_stop(run,
                {"Error: indexed file is " + kind_name(kind) + ", not a regular file! " + name});
   }
+  refuse_text_file_over_the_indexed_file(run.args, run.data, run.platform,
+                                         run.tables.alternate_keys);
   if (run.data.indexed_file_path != indexed_given) {
     report(run, "the runtime opens the indexed file " + indexed_given + " as " +
                     run.data.indexed_file_path + "; that file is the one used");
