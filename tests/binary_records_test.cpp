@@ -184,8 +184,10 @@ TEST(BinaryRecords, TextLineWithACarriageReturnInsideIsRefusedWithTheFileUnchang
 
 // Text files whose records the checks cannot hold before the run are
 // refused with the indexed file unchanged: a NUL before a letter, which
-// COB_LS_NULLS never writes, so that the runtime would drop it; and a pipe,
-// text or fixed, which cannot be read ahead of the program.
+// COB_LS_NULLS never writes, so that the runtime would drop it; a pipe,
+// text or fixed, which cannot be read ahead of the program; and a
+// directory, which the runtime reads as a file without records (a LOAD of
+// it emptied the indexed file with status 0).
 TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
   struct Case {
     const char* name;
@@ -207,6 +209,15 @@ TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
        {"--format=fixed", "LOAD", "pipe.txt", "stock.dat"},
        {},
        "kestril: LOAD not run: pipe.txt is a pipe, not a regular file"},
+      {"a text file that is a directory",
+       {"LOAD", "adir", "stock.dat"},
+       {},
+       "kestril: LOAD not run: adir is a directory, not a text file: the runtime would read it "
+       "as a file without records"},
+      {"a fixed file that is a directory",
+       {"--format=fixed", "APPEND", "adir", "stock.dat"},
+       {},
+       "kestril: APPEND not run: adir is a directory, not a text file"},
   };
   for (const Case& c : cases) {
     const Shop shop;
@@ -214,7 +225,7 @@ TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
     shop.dir.write("nul.txt", std::string("\x01\x02", 2) + "ITEM 258\n" +
                                   std::string("\x01\x03", 2) + "ITE" + std::string(1, '\0') +
                                   "M 259\n");
-    ASSERT_EQ(run_shell(shop.dir.path(), "mkfifo pipe.txt").exit_status, 0);
+    ASSERT_EQ(run_shell(shop.dir.path(), "mkfifo pipe.txt && mkdir adir").exit_status, 0);
     const Outcome outcome = shop.kestril(c.words, c.environment);
     EXPECT_EQ(outcome.exit_status, 44) << c.name << outcome.err;
     const std::vector<std::string> lines = reports(outcome);

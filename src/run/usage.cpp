@@ -105,7 +105,8 @@ Exit status:
   44    LOAD or APPEND not run: a carriage return inside a line of the text
         file, a line longer than the record (not spaces past it), the
         files in DUMP's order, a text file that is a file of the indexed
-        file, or a --format=fixed file that is no whole number of records
+        file, a pipe or a directory, or a --format=fixed file that is no
+        whole number of records
   45    LOAD or APPEND: the command succeeded, but the indexed file did not
         hold its records after it (a full disk): the file was put back
   46    DUMP or APPEND refused before it ran: an alternate index missing or
