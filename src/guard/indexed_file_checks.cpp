@@ -1,5 +1,6 @@
 #include "guard/indexed_file_checks.hpp"
 
+#include <algorithm>
 #include <future>
 
 #include "guard/data_paths.hpp"
@@ -18,6 +19,10 @@ std::string bytes(std::size_t shortest, std::size_t longest) {
   if (shortest == longest) return count_of(static_cast<std::int64_t>(longest), "byte", "bytes");
   return std::to_string(shortest) + " to " + std::to_string(longest) + " bytes";
 }
+
+// The entries of an alternate index whose records an APPEND looks up, at
+// most, to hold them against the layout's place of the key.
+constexpr std::int64_t alternate_entries_looked_at = 10000;
 
 // How to make an alternate index anew: the primary still holds every record.
 constexpr std::string_view rebuild =
@@ -208,13 +213,18 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
       report_stop(platform, line, file_check_refusal_status);
     }
     // So does each alternate index: its entries for the records added
-    // would hold other bytes than the entries of the records there.
+    // would hold other bytes than the entries of the records there. Each
+    // entry costs a look-up of its record, so a large index is looked at
+    // one entry in `every`, spread over all of it: a layout with the key
+    // elsewhere shows on nearly every entry.
+    const std::int64_t every = std::max<std::int64_t>(
+        1, (*facts.records + alternate_entries_looked_at - 1) / alternate_entries_looked_at);
     for (std::size_t index = 1; index < layout.keys.size() && index < facts.paths.size();
          ++index) {
       const CompiledKey& key = layout.keys[index];
       if (!key.offset) continue;
       const auto entries = platform.find_index_entries_elsewhere(
-          path, facts.paths[index], primary_key.length, *key.offset, key.length);
+          path, facts.paths[index], primary_key.length, *key.offset, key.length, every);
       if (!entries || entries->records == 0) continue;
       std::string line = "APPEND refused: the record layout puts the alternate key " + key.name +
                          " at byte " + std::to_string(*key.offset) +
@@ -226,6 +236,7 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
         const std::int64_t more = entries->records - 1;
         line += ", and " + std::to_string(more) +
                 (more == 1 ? " more entry is" : " more entries are") + " so";
+        if (every > 1) line += " (of one entry in " + std::to_string(every) + " looked at)";
       }
       line +=
           ": the record layout does not match the indexed file, and the entries added would be "

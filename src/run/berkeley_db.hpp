@@ -48,16 +48,17 @@ std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string&
                                                               std::size_t offset,
                                                               std::size_t length);
 
-// The entries of the alternate index `index_path` whose key is not the
-// `length` bytes at `offset` of the record they point to in the primary
-// file `primary_path` (its primary key the first `primary_key_length` bytes
-// of the entry's data); an entry whose record is not there, or is too short,
-// counts too. `first_number` is the first such entry's place in the index,
-// `first_key` its key, `first_bytes` its record's bytes at `offset`. Empty
-// when either does not open or cannot be read to its end.
+// Of every `every`-th entry of the alternate index `index_path` (the first,
+// then one in `every`), those whose key is not the `length` bytes at
+// `offset` of the record they point to in the primary file `primary_path`
+// (its primary key the first `primary_key_length` bytes of the entry's
+// data); an entry whose record is not there, or is too short, counts too.
+// `first_number` is the first such entry's place in the index, `first_key`
+// its key, `first_bytes` its record's bytes at `offset`. Empty when either
+// does not open or cannot be read to its end.
 std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
     const std::string& primary_path, const std::string& index_path,
-    std::size_t primary_key_length, std::size_t offset, std::size_t length);
+    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every);
 
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);

@@ -531,9 +531,9 @@ std::optional<RecordsHolding> SystemPlatform::find_indexed_keys_elsewhere(const 
 
 std::optional<RecordsHolding> SystemPlatform::find_index_entries_elsewhere(
     const std::string& primary_path, const std::string& index_path,
-    std::size_t primary_key_length, std::size_t offset, std::size_t length) {
+    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every) {
   return find_berkeley_db_index_entries_elsewhere(primary_path, index_path, primary_key_length,
-                                                  offset, length);
+                                                  offset, length, every);
 }
 
 namespace {

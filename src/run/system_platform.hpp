@@ -43,7 +43,8 @@ class SystemPlatform final : public Platform {
                                                              const std::string& index_path,
                                                              std::size_t primary_key_length,
                                                              std::size_t offset,
-                                                             std::size_t length) override;
+                                                             std::size_t length,
+                                                             std::int64_t every) override;
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override;
   bool error_is_terminal() override;
   std::optional<std::uint64_t> file_size(const std::string& path) override;

@@ -95,7 +95,8 @@ class RefusingPlatform : public Platform {
   }
   std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string&,
                                                              const std::string&, std::size_t,
-                                                             std::size_t, std::size_t) override {
+                                                             std::size_t, std::size_t,
+                                                             std::int64_t) override {
     return std::nullopt;
   }
   std::optional<IndexedFileSurvey> survey_indexed_file(const std::string&) override {
@@ -296,7 +297,8 @@ class FakePlatform final : public RefusingPlatform {
   }
   std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string& primary_path,
                                                              const std::string&, std::size_t,
-                                                             std::size_t, std::size_t) override {
+                                                             std::size_t, std::size_t,
+                                                             std::int64_t) override {
     if (indexed_records.count(primary_path) == 0) return std::nullopt;
     return RecordsHolding{};
   }
