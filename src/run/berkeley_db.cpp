@@ -274,31 +274,22 @@ std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& 
                                                              std::size_t record_length) {
   Database database;
   if (!open_read_only(database, path)) return std::nullopt;
-  Cursor cursor;
-  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
-    return std::nullopt;
-  }
-  DBT key;
-  DBT data;
-  std::memset(&key, 0, sizeof key);
-  std::memset(&data, 0, sizeof data);
   RecordsHolding found;
   std::int64_t number = 0;
-  int result = 0;
-  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) {
+  const bool read = visit_in_bulk(database, [&](std::string_view key, std::string_view record) {
     ++number;
-    const std::string_view record(static_cast<const char*>(data.data), data.size);
     const bool spaces = record.find_first_not_of(' ') == std::string_view::npos;
     const bool nuls = !record.empty() && record.size() >= record_length &&
                       record.find_first_not_of('\0') == std::string_view::npos;
-    if (!spaces && !nuls) continue;
+    if (!spaces && !nuls) return true;
     if (found.records++ == 0) {
       found.first_number = number;
-      found.first_key.assign(static_cast<const char*>(key.data), key.size);
+      found.first_key.assign(key);
       found.first_bytes = spaces ? std::string(" ") : std::string(1, '\0');
     }
-  }
-  if (result != DB_NOTFOUND) return std::nullopt;
+    return true;
+  });
+  if (!read) return std::nullopt;
   return found;
 }
 
