@@ -184,8 +184,10 @@ TEST(BinaryRecords, TextLineWithACarriageReturnInsideIsRefusedWithTheFileUnchang
 
 // Text files whose records the checks cannot hold before the run are
 // refused with the indexed file unchanged: a NUL before a letter, which
-// COB_LS_NULLS never writes, so that the runtime would drop it; and a pipe,
-// text or fixed, which cannot be read ahead of the program.
+// COB_LS_NULLS never writes, so that the runtime would drop it; a pipe,
+// text or fixed, which cannot be read ahead of the program; and a
+// directory, which the runtime reads as a file without records (a LOAD of
+// it emptied the indexed file with status 0).
 TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
   struct Case {
     const char* name;
@@ -207,6 +209,15 @@ TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
        {"--format=fixed", "LOAD", "pipe.txt", "stock.dat"},
        {},
        "kestril: LOAD not run: pipe.txt is a pipe, not a regular file"},
+      {"a text file that is a directory",
+       {"LOAD", "adir", "stock.dat"},
+       {},
+       "kestril: LOAD not run: adir is a directory, not a text file: the runtime would read it "
+       "as a file without records"},
+      {"a fixed file that is a directory",
+       {"--format=fixed", "APPEND", "adir", "stock.dat"},
+       {},
+       "kestril: APPEND not run: adir is a directory, not a text file"},
   };
   for (const Case& c : cases) {
     const Shop shop;
@@ -214,7 +225,7 @@ TEST(BinaryRecords, TextFilesTheChecksCannotHoldAreRefused) {
     shop.dir.write("nul.txt", std::string("\x01\x02", 2) + "ITEM 258\n" +
                                   std::string("\x01\x03", 2) + "ITE" + std::string(1, '\0') +
                                   "M 259\n");
-    ASSERT_EQ(run_shell(shop.dir.path(), "mkfifo pipe.txt").exit_status, 0);
+    ASSERT_EQ(run_shell(shop.dir.path(), "mkfifo pipe.txt && mkdir adir").exit_status, 0);
     const Outcome outcome = shop.kestril(c.words, c.environment);
     EXPECT_EQ(outcome.exit_status, 44) << c.name << outcome.err;
     const std::vector<std::string> lines = reports(outcome);
@@ -310,6 +321,60 @@ TEST(BinaryRecords, FixedLoadTakesRecordsOfSpacesAndOfNulBytes) {
   // In key order: NUL bytes, then x"0100", then spaces.
   EXPECT_EQ(shop.dir.read("odd-dump.bin"),
             records.substr(record_length) + records.substr(0, record_length));
+}
+
+// A text DUMP of a record of all spaces (an empty line) or of all NUL bytes
+// (a line of them) is refused, with or without COB_LS_NULLS: the LOAD would
+// skip the line as blank, and the record would be lost between two runs
+// that both ended with 0. A record of NULs and spaces is written and comes
+// back.
+TEST(BinaryRecords, TextDumpOfARecordALoadWouldSkipIsRefused) {
+  const std::string spaces(record_length, ' ');
+  const std::string nuls(record_length, '\0');
+  const std::string other = std::string("\x01\x00", 2) + std::string(record_length - 2, 'X');
+  struct Case {
+    const char* name;
+    std::string records;
+    std::map<std::string, std::string> environment;
+    std::string refusal;  // the start of the line; empty where the DUMP runs
+  };
+  const Case cases[] = {
+      {"Nuls", nuls + other, {},
+       "kestril: DUMP not run: record 1 of odd.dat (in key order; primary key x\"0000\") is all "
+       "low-values (x\"00\"). A LOAD skips such a line as blank"},
+      {"Spaces", spaces + other, {},
+       "kestril: DUMP not run: record 2 of odd.dat (in key order; primary key x\"2020\") is all "
+       "spaces. A LOAD skips such a line as blank"},
+      {"BothUnderCobLsNulls", spaces + nuls + other, {{"COB_LS_NULLS", "TRUE"}},
+       "kestril: DUMP not run: record 1 of odd.dat (in key order; primary key x\"0000\") is all "
+       "low-values (x\"00\"), and 1 more record is all spaces or low-values. A LOAD skips such "
+       "a line as blank"},
+      {"NulsAndSpaces", std::string(2, '\0') + std::string(record_length - 2, ' ') + other, {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shop shop;
+    shop.dir.write("odd.bin", c.records);
+    ASSERT_EQ(shop.kestril({"--format=fixed", "LOAD", "odd.bin", "odd.dat"}).exit_status, 0);
+
+    const Outcome dump = shop.kestril({"DUMP", "odd.dat", "dump.txt"}, c.environment);
+
+    if (c.refusal.empty()) {
+      ASSERT_EQ(dump.exit_status, 0) << dump.err;
+      const Outcome load = shop.kestril({"LOAD", "dump.txt", "back.dat"}, c.environment);
+      ASSERT_EQ(load.exit_status, 0) << load.err;
+      ASSERT_EQ(shop.kestril({"--format=fixed", "DUMP", "back.dat", "back.bin"}).exit_status, 0);
+      EXPECT_EQ(shop.dir.read("back.bin"), c.records);
+      continue;
+    }
+    EXPECT_EQ(dump.exit_status, 43);
+    const std::vector<std::string> lines = reports(dump);
+    ASSERT_EQ(lines.size(), 1u) << dump.err;
+    EXPECT_TRUE(lines[0].starts_with(c.refusal)) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("Use --format=fixed; dump.txt was not written")) << lines[0];
+    EXPECT_FALSE(shop.dir.exists("dump.txt"));
+  }
 }
 
 TEST(BinaryRecords, FixedRecordsOfVaryingLengthAreRefused) {

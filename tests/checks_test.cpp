@@ -43,6 +43,17 @@ std::string last_line(const std::string& text) {
   return lines.empty() ? "" : lines.back();
 }
 
+// `bytes` as kestril writes them in a message: x"..." in upper-case hex.
+std::string hex_of(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text = "x\"";
+  for (const unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 0xF];
+  }
+  return text + "\"";
+}
+
 // The files of a directory with their bytes, to show that a run left them.
 std::map<std::string, std::string> files_of(const fs::path& directory) {
   std::map<std::string, std::string> files;
@@ -117,6 +128,39 @@ TEST_F(Loaded, MissingAlternateIndexIsRefusedAndNotMade) {
             std::string::npos)
       << check.out;
   EXPECT_FALSE(dir.exists("cust.dat.1"));
+}
+
+// A layout whose alternate key CUST-NAME, of its length, lies two bytes
+// later: the APPEND would add entries to cust.dat.1 made of the wrong bytes,
+// so that a read by the name finds none of the new customers. Refused,
+// naming the first entry and its record's bytes at the layout's place, the
+// files unchanged; the worked example's own layout still appends.
+TEST_F(Loaded, AppendWithAnAlternateKeyElsewhereInTheRecordIsRefused) {
+  dir.write("SHIFTREC.cpy",
+            "       01  CUSTOMER-RECORD.\n"
+            "           05  CUST-ID             PIC X(6).\n"
+            "           05  FILLER              PIC X(2).\n"
+            "           05  CUST-NAME           PIC X(30).\n"
+            "           05  FILLER              PIC X(42).\n");
+  const std::string indexed = dir.read("cust.dat") + dir.read("cust.dat.1");
+  const Outcome append =
+      run_in(dir, {"APPEND", "more-customers.txt", "cust.dat"}, {"CUSTSEL", "CUSTFD", "SHIFTREC"});
+  EXPECT_EQ(append.exit_status, 46);
+  // The first name in order, Andersen, Freja, and what her record holds
+  // from byte 8 on.
+  const std::string name = padded("Andersen, Freja", 30);
+  const std::string shifted = padded(name.substr(1), 30);
+  EXPECT_EQ(last_line(append.err),
+            "kestril: APPEND refused: the record layout puts the alternate key CUST-NAME at byte "
+            "8 of the record (from 0), but entry 1 of cust.dat.1 (in key order) is " +
+                hex_of(name) + ", and its record holds " + hex_of(shifted) +
+                " there, and 31 more entries are so: the record layout does not match the "
+                "indexed file, and the entries added would be filed under the wrong key. Check "
+                "the record layout copylib against the program that writes the file; nothing "
+                "was run");
+  EXPECT_EQ(dir.read("cust.dat") + dir.read("cust.dat.1"), indexed);
+  EXPECT_FALSE(dir.exists("cust.dat.kestril-kept"));
+  EXPECT_EQ(run_in(dir, {"APPEND", "more-customers.txt", "cust.dat"}).exit_status, 0);
 }
 
 // cust.dat.1 from a smaller load of the same layout: a DUMP would run, and
@@ -219,6 +263,53 @@ TEST(Lengths, LayoutOfAnotherLengthIsRefusedBeforeAnyRecordIsCopied) {
   }
   // The right layout still appends.
   EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
+}
+
+// A layout whose primary key, of the file's key length, lies elsewhere in a
+// record of the file's length: the runtime files each record an APPEND adds
+// under the bytes there, so the new records would stand under the wrong key
+// (and a record whose true key is in the file already be added beside it).
+// The APPEND is refused, naming the first record and its bytes there; a
+// DUMP, which reads the records in the file's order whatever the layout
+// says, still runs.
+TEST(Lengths, AppendWithThePrimaryKeyElsewhereInTheRecordIsRefused) {
+  const TempDir dir;
+  dir.write("PARTSEL.cpy", indexed_select("PART-FILE", "PART-NO"));
+  dir.write("PARTREC.cpy",
+            "       01  PART-RECORD.\n"
+            "           05  PART-NO             PIC X(6).\n"
+            "           05  PART-NOTE           PIC X(14).\n");
+  dir.write("MOVEDREC.cpy",
+            "       01  PART-RECORD.\n"
+            "           05  PART-NOTE           PIC X(4).\n"
+            "           05  PART-NO             PIC X(6).\n"
+            "           05  FILLER              PIC X(10).\n");
+  dir.write("parts.txt", "100001note of 100001\n100002note of 100002\n");
+  dir.write("more.txt", "100003note of 100003\n");
+  const std::vector<std::string> right = {"PARTSEL", "NOFD", "PARTREC"};
+  const std::vector<std::string> moved = {"PARTSEL", "NOFD", "MOVEDREC"};
+  ASSERT_EQ(run_in(dir, {"LOAD", "parts.txt", "parts.dat"}, right).exit_status, 0);
+  const std::string indexed = dir.read("parts.dat");
+
+  const Outcome append = run_in(dir, {"APPEND", "more.txt", "parts.dat"}, moved);
+  EXPECT_EQ(append.exit_status, 46);
+  EXPECT_EQ(last_line(append.err),
+            "kestril: APPEND refused: the record layout puts the primary key PART-NO at byte 4 "
+            "of the record (from 0), but record 1 of parts.dat (in key order) is filed under the "
+            "key x\"313030303031\" and holds x\"30316E6F7465\" there, and 1 more record is filed "
+            "so: the record layout does not match the indexed file, and the records added would "
+            "be filed under the wrong key. Check the record layout copylib against the program "
+            "that writes the file; nothing was run");
+  EXPECT_EQ(dir.read("parts.dat"), indexed);
+  EXPECT_FALSE(dir.exists("parts.dat.kestril-kept"));
+
+  const Outcome dump = run_in(dir, {"DUMP", "parts.dat", "dump.txt"}, moved);
+  EXPECT_EQ(dump.exit_status, 0) << dump.err;
+  EXPECT_EQ(dir.read("dump.txt"), dir.read("parts.txt"));
+  // The right layout appends, and a record whose key is there already is
+  // refused by the runtime as a duplicate, not filed beside it.
+  EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
+  EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 1);
 }
 
 // A record of varying length: the file's records must lie within the

@@ -219,6 +219,53 @@ TEST(IndexedFile, MappedNameIsTheFileKeptAndPutBack) {
   EXPECT_FALSE(loaded.dir.exists("cust.dat.1"));
 }
 
+// With DB_HOME set the runtime opens an indexed file of a relative name in
+// the database environment there, not here: such a run is refused before
+// anything is written, the file here and the environment's directory left as
+// they were (a LOAD would otherwise report its records loaded while this
+// file kept its old ones and a file of that name there was replaced). An
+// absolute name is the file opened, and runs.
+TEST(IndexedFile, DatabaseHomeWithARelativeNameIsRefused) {
+  const std::string refusal =
+      "(DB_HOME is set (home): the runtime opens an indexed file named by a relative path "
+      "inside that Berkeley DB environment, not here. Name the indexed file by its absolute "
+      "path, or unset DB_HOME)";
+  for (const std::string mode : {"LOAD", "APPEND", "DUMP"}) {
+    SCOPED_TRACE(mode);
+    const Loaded loaded;
+    fs::create_directory(loaded.dir / "home");
+    loaded.dir.write("home/cust.dat", "another file of this name\n");
+    loaded.dir.write("more.txt", customers(40, 45));
+    const std::string before = loaded.dir.read("cust.dat");
+    fs::remove(loaded.dir / "KESTRILX.COB");
+    const std::vector<std::string> args = mode == "DUMP"
+                                              ? arguments("DUMP", "cust.dat", "dump.txt")
+                                              : arguments(mode, "more.txt", "cust.dat");
+
+    const Outcome outcome = loaded.run(kestril(args), "\n", {{"DB_HOME", "home"}});
+
+    EXPECT_EQ(outcome.exit_status, 8) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              banner() + framed({"Error: cannot tell which file the runtime opens as the indexed "
+                                 "file! cust.dat",
+                                 refusal}));
+    EXPECT_EQ(loaded.dir.read("cust.dat"), before);
+    EXPECT_EQ(loaded.dir.read("home/cust.dat"), "another file of this name\n");
+    EXPECT_FALSE(loaded.dir.exists("home/cust.dat.1"));
+    EXPECT_FALSE(loaded.dir.exists("dump.txt"));
+    EXPECT_FALSE(loaded.dir.exists("KESTRILX.COB"));
+  }
+
+  const Loaded loaded;
+  fs::create_directory(loaded.dir / "home");
+  loaded.dir.write("more.txt", customers(40, 45));
+  const std::string absolute = (loaded.dir / "cust.dat").string();
+  const Outcome outcome =
+      loaded.run(kestril(arguments("APPEND", "more.txt", absolute)), "\n", {{"DB_HOME", "home"}});
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.err;
+  EXPECT_EQ(dumped(loaded.dir, "cust.dat"), records_of(customers(1, 32) + customers(40, 45)));
+}
+
 // A FIFO or a device in the place of the indexed file or one of its key
 // files is refused at once, before anything is written, and stays as it was.
 TEST(IndexedFile, FifoOrDeviceIsRefusedAtOnce) {
@@ -267,6 +314,62 @@ TEST(IndexedFile, FifoOrDeviceIsRefusedAtOnce) {
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_rdev, before.st_rdev);
     EXPECT_FALSE(loaded.dir.exists("KESTRILX.COB"));
+    EXPECT_EQ(kept_files_in(loaded.dir), std::vector<std::string>{});
+  }
+}
+
+// A text file named as a file of the indexed file: a DUMP would create it
+// over the file it reads (the primary emptied, status 7; an alternate index
+// written over with lines, status 0), a LOAD would set it aside before its
+// program reads it. Refused before anything is written, naming both; the
+// indexed file stays as it was.
+TEST(IndexedFile, TextFileThatIsAFileOfTheIndexedFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string line;
+  };
+  const std::string dump_end =
+      ", which the DUMP reads: creating the text file would destroy it. Name a text file of its "
+      "own; nothing was run, and cust.dat was not touched";
+  const Case cases[] = {
+      {"DumpOverThePrimary", arguments("DUMP", "cust.dat", "cust.dat"), 46,
+       "kestril: DUMP not run: the text file cust.dat is the indexed file cust.dat itself" +
+           dump_end},
+      {"DumpOverTheAlternateIndex", arguments("DUMP", "cust.dat", "cust.dat.1"), 46,
+       "kestril: DUMP not run: the text file cust.dat.1 is a file of the indexed file cust.dat "
+       "(its alternate index cust.dat.1)" +
+           dump_end},
+      {"DumpThroughALink", arguments("DUMP", "cust.dat", "link.txt"), 46,
+       "kestril: DUMP not run: the text file link.txt is the indexed file cust.dat itself" +
+           dump_end},
+      {"CsvDumpOverThePrimary",
+       {"--format=csv", "DUMP", "cust.dat", "./cust.dat", "CUSTSEL", "NOFD", "CUSTREC"}, 46,
+       "kestril: DUMP not run: the text file ./cust.dat is the indexed file cust.dat itself" +
+           dump_end},
+      {"LoadOfTheAlternateIndexToBe", arguments("LOAD", "new.dat.1", "new.dat"), 44,
+       "kestril: LOAD not run: the text file new.dat.1 is a file of the indexed file new.dat "
+       "(its alternate index new.dat.1), which the LOAD writes: its files are set aside before "
+       "the text file is read. Name a text file of its own; nothing was run, and new.dat was "
+       "not touched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Loaded loaded;
+    fs::create_symlink("cust.dat", loaded.dir / "link.txt");
+    loaded.dir.write("new.dat.1", customers(40, 45));
+    const std::string before = loaded.dir.read("cust.dat") + loaded.dir.read("cust.dat.1");
+
+    const Outcome outcome = loaded.run(kestril(c.arguments));
+
+    EXPECT_EQ(outcome.exit_status, c.status) << outcome.err;
+    const std::vector<std::string> errors = split_lines(outcome.err);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), c.line);
+    EXPECT_EQ(loaded.dir.read("cust.dat") + loaded.dir.read("cust.dat.1"), before);
+    EXPECT_EQ(loaded.dir.read("new.dat.1"), customers(40, 45));
+    EXPECT_FALSE(loaded.dir.exists("new.dat"));
     EXPECT_EQ(kept_files_in(loaded.dir), std::vector<std::string>{});
   }
 }

@@ -2,6 +2,7 @@
 
 #include "generate/field_handoff.hpp"
 #include "generate/field_program.hpp"
+#include "guard/blank_records.hpp"
 #include "guard/command_guards.hpp"
 #include "guard/compiled_layout.hpp"
 #include "guard/data_paths.hpp"
@@ -74,6 +75,9 @@ void run_command_in_guards(Run& run, const std::string& command,
     }
   } else if (dump) {
     refuse_records_text_cannot_carry(run.args, run.data, run.platform);
+    if (layout && layout->first_record > 0) {
+      refuse_records_a_load_would_skip(run.args, run.data, run.platform, layout->first_record);
+    }
   } else {
     // What the program keeps of a line: the layout's first record, which
     // it writes the indexed file's record from (a later, longer record

@@ -173,6 +173,8 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
       key.duplicates = number_at(member, 16).value_or(0) != 0;
     } else if (member.starts_with("tf_suppress = ")) {
       key.suppressed = number_at(member, 14).value_or(0) != 0;
+    } else if (member.starts_with("offset = ")) {
+      key.offset = number_at(member, 9);
     }
   }
 
@@ -181,7 +183,11 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
     const auto field = fields.find(key_fields[index]);
     if (field == fields.end()) return std::nullopt;
     key.name = field->second.name;
-    if (parts[index].empty()) parts[index].push_back(key_fields[index]);
+    if (parts[index].empty()) {
+      parts[index].push_back(key_fields[index]);
+    } else {
+      key.offset.reset();
+    }
     for (const std::string& part_id : parts[index]) {
       const auto part = fields.find(part_id);
       if (part == fields.end()) return std::nullopt;

@@ -22,6 +22,10 @@ struct CompiledKey {
   // A part of the key is a signed binary or packed number, whose bytes do
   // not sort in the order of the numbers.
   bool bytes_not_in_numeric_order = false;
+  // Where the runtime takes the key from in each record (from 0); empty for
+  // a split key, whose parts lie apart, or where the translation does not
+  // say.
+  std::optional<std::size_t> offset = std::nullopt;
 };
 
 struct CompiledLayout {

@@ -17,10 +17,11 @@ constexpr std::size_t runtime_name_limit = 4095;
 
 // The keywords of a runtime configuration file that change the name a file
 // is opened under: the file path, the name mangling, and variables set or
-// cleared for the program (a DD_ name among them), or another file read.
-constexpr std::array<std::string_view, 9> name_changing_keywords = {
+// cleared for the program (a DD_ name among them), or another file read;
+// and the Berkeley DB environment that relative indexed names are opened in.
+constexpr std::array<std::string_view, 10> name_changing_keywords = {
     "file_path", "cob_file_path", "env_mangle", "cob_env_mangle", "setenv",
-    "unsetenv",  "include",       "includeif",  "reset"};
+    "unsetenv",  "include",       "includeif",  "reset",          "db_home"};
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool looks_absolute(std::string_view name) { return !name.empty() && is_separator(name[0]); }

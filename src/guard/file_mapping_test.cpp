@@ -100,6 +100,11 @@ TEST(FileMapping, WhatCannotBeToldIsRefused) {
        {{"/etc/site/runtime.cfg", "setenv DD_cust_dat /x\n"}},
        "the runtime configuration /etc/site/runtime.cfg sets setenv, which changes the names "
        "files are opened under"},
+      {"ConfigurationSetsTheDatabaseHome",
+       {{"COB_RUNTIME_CONFIG", "my.cfg"}},
+       {{"my.cfg", "DB_HOME: /srv/env\n"}},
+       "the runtime configuration my.cfg sets db_home, which changes the names files are "
+       "opened under"},
   };
   for (const Case& c : cases) {
     FakePlatform fake;

@@ -1,8 +1,10 @@
 #include "guard/indexed_file_checks.hpp"
 
+#include <algorithm>
 #include <future>
 
 #include "guard/data_paths.hpp"
+#include "guard/text_records.hpp"
 #include "run/format.hpp"
 #include "run/stop.hpp"
 
@@ -17,6 +19,10 @@ std::string bytes(std::size_t shortest, std::size_t longest) {
   if (shortest == longest) return count_of(static_cast<std::int64_t>(longest), "byte", "bytes");
   return std::to_string(shortest) + " to " + std::to_string(longest) + " bytes";
 }
+
+// The entries of an alternate index whose records an APPEND looks up, at
+// most, to hold them against the layout's place of the key.
+constexpr std::int64_t alternate_entries_looked_at = 10000;
 
 // How to make an alternate index anew: the primary still holds every record.
 constexpr std::string_view rebuild =
@@ -177,6 +183,67 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
     if (finding.holds) continue;
     report_stop(platform, mode + " refused: " + finding.line + "; nothing was run",
                 file_check_refusal_status);
+  }
+  // An APPEND files each record it adds under the bytes where the layout
+  // puts the primary key: where the file's records are filed under other
+  // bytes (a layout with the key somewhere else, of the same length), the
+  // new records would be filed under the wrong key, beside records with
+  // the same key at its true place.
+  const CompiledKey& primary_key = layout.keys.front();
+  if (args.mode == RunMode::append && primary_key.offset && facts.records.value_or(0) > 0) {
+    const auto elsewhere =
+        platform.find_indexed_keys_elsewhere(path, *primary_key.offset, primary_key.length);
+    if (elsewhere && elsewhere->records > 0) {
+      std::string line = "APPEND refused: the record layout puts the primary key " +
+                         primary_key.name + " at byte " + std::to_string(*primary_key.offset) +
+                         " of the record (from 0), but record " +
+                         std::to_string(elsewhere->first_number) + " of " + path +
+                         " (in key order) is filed under the key " +
+                         hex_literal(elsewhere->first_key) + " and holds " +
+                         hex_literal(elsewhere->first_bytes) + " there";
+      if (elsewhere->records > 1) {
+        const std::int64_t more = elsewhere->records - 1;
+        line += ", and " + std::to_string(more) +
+                (more == 1 ? " more record is" : " more records are") + " filed so";
+      }
+      line +=
+          ": the record layout does not match the indexed file, and the records added would be "
+          "filed under the wrong key. Check the record layout copylib against the program "
+          "that writes the file; nothing was run";
+      report_stop(platform, line, file_check_refusal_status);
+    }
+    // So does each alternate index: its entries for the records added
+    // would hold other bytes than the entries of the records there. Each
+    // entry costs a look-up of its record, so a large index is looked at
+    // one entry in `every`, spread over all of it: a layout with the key
+    // elsewhere shows on nearly every entry.
+    const std::int64_t every = std::max<std::int64_t>(
+        1, (*facts.records + alternate_entries_looked_at - 1) / alternate_entries_looked_at);
+    for (std::size_t index = 1; index < layout.keys.size() && index < facts.paths.size();
+         ++index) {
+      const CompiledKey& key = layout.keys[index];
+      if (!key.offset) continue;
+      const auto entries = platform.find_index_entries_elsewhere(
+          path, facts.paths[index], primary_key.length, *key.offset, key.length, every);
+      if (!entries || entries->records == 0) continue;
+      std::string line = "APPEND refused: the record layout puts the alternate key " + key.name +
+                         " at byte " + std::to_string(*key.offset) +
+                         " of the record (from 0), but entry " +
+                         std::to_string(entries->first_number) + " of " + facts.paths[index] +
+                         " (in key order) is " + hex_literal(entries->first_key) +
+                         ", and its record holds " + hex_literal(entries->first_bytes) + " there";
+      if (entries->records > 1) {
+        const std::int64_t more = entries->records - 1;
+        line += ", and " + std::to_string(more) +
+                (more == 1 ? " more entry is" : " more entries are") + " so";
+        if (every > 1) line += " (of one entry in " + std::to_string(every) + " looked at)";
+      }
+      line +=
+          ": the record layout does not match the indexed file, and the entries added would be "
+          "filed under the wrong key. Check the record layout copylib against the program "
+          "that writes the file; nothing was run";
+      report_stop(platform, line, file_check_refusal_status);
+    }
   }
   // A DUMP moves each record into the layout's first record before it
   // writes it: a record longer than that, which a later record

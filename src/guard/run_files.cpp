@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "guard/database_home.hpp"
 #include "guard/file_mapping.hpp"
 #include "guard/kept_files.hpp"
+#include "guard/text_over_indexed.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -106,6 +108,8 @@ void check_run_files(Run& run) {
       mapped_or_given(run.platform, field_text(run.args.arg_seq_path), text_refusal);
   const std::string indexed_given = field_text(run.args.arg_isam_path);
   run.data.indexed_file_path = mapped_or_given(run.platform, indexed_given, indexed_refusal);
+  if (indexed_refusal.empty())
+    indexed_refusal = database_home_refusal(run.platform, run.data.indexed_file_path);
 
   if (runs_command && !indexed_refusal.empty()) {
     error_stop(run, {"Error: cannot tell which file the runtime opens as the indexed file! " +
@@ -144,6 +148,8 @@ void check_run_files(Run& run) {
     error_stop(run,
                {"Error: indexed file is " + kind_name(kind) + ", not a regular file! " + name});
   }
+  refuse_text_file_over_the_indexed_file(run.args, run.data, run.platform,
+                                         run.tables.alternate_keys);
   if (run.data.indexed_file_path != indexed_given) {
     report(run, "the runtime opens the indexed file " + indexed_given + " as " +
                     run.data.indexed_file_path + "; that file is the one used");

@@ -152,8 +152,18 @@ void CarriageReturnScan::finish() {
 void refuse_piped_text_file(const RunArguments& args, const DataFiles& data, Files& files,
                             Console& console, const std::string& text_path) {
   const FileKind kind = files.file_kind(text_path, true);
-  if (kind != FileKind::fifo && kind != FileKind::socket) return;
   const std::string mode(run_mode_word(args.mode));
+  // The runtime reads a directory as an empty file: a LOAD would replace
+  // the indexed file with no records and end with 0.
+  if (kind == FileKind::directory) {
+    report_stop(console,
+                mode + " not run: " + text_path +
+                    " is a directory, not a text file: the runtime would read it as a file "
+                    "without records. Name the text file to load; nothing was run, and " +
+                    indexed_file_name(args, data) + " was not touched",
+                text_file_refused_status);
+  }
+  if (kind != FileKind::fifo && kind != FileKind::socket) return;
   report_stop(console,
               mode + " not run: " + text_path + " is a " +
                   (kind == FileKind::fifo ? "pipe" : "socket") +

@@ -70,7 +70,8 @@ struct CarriageReturnScan {
 // Before a LOAD or APPEND of text or fixed records: a text file that is a
 // FIFO or a socket is refused with `text_file_refused_status`, since the
 // checks must read it before the run and what they read would be gone for
-// the program.
+// the program; so is a directory, which the runtime reads as a file
+// without records.
 void refuse_piped_text_file(const RunArguments& args, const DataFiles& data, Files& files,
                             Console& console, const std::string& text_path);
 

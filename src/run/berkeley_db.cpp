@@ -44,6 +44,46 @@ void keep_first_message(const DB_ENV*, const char*, const char* message) {
   if (first != nullptr && first->empty() && message != nullptr) *first = message;
 }
 
+// Hands `visit` every entry of the open `database` in key order, its key
+// and its data, read many at a time into one buffer (bulk retrieval); false
+// when the file cannot be read to its end.
+template <class Visit>
+bool visit_in_bulk(Database& database, Visit visit) {
+  Cursor cursor;
+  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) return false;
+  std::vector<char> buffer(1 << 22);
+  DBT key;
+  DBT data;
+  std::memset(&key, 0, sizeof key);
+  std::memset(&data, 0, sizeof data);
+  for (;;) {
+    data.data = buffer.data();
+    data.ulen = static_cast<u_int32_t>(buffer.size());
+    data.flags = DB_DBT_USERMEM;
+    const int result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT | DB_MULTIPLE_KEY);
+    if (result == DB_NOTFOUND) return true;
+    if (result == DB_BUFFER_SMALL) {
+      buffer.resize(std::max<std::size_t>(buffer.size() * 2, data.size + 4096));
+      continue;
+    }
+    if (result != 0) return false;
+    void* position = nullptr;
+    DB_MULTIPLE_INIT(position, &data);
+    for (;;) {
+      void* key_bytes = nullptr;
+      void* data_bytes = nullptr;
+      u_int32_t key_size = 0;
+      u_int32_t data_size = 0;
+      DB_MULTIPLE_KEY_NEXT(position, &data, key_bytes, key_size, data_bytes, data_size);
+      if (position == nullptr) break;
+      if (!visit(std::string_view(static_cast<const char*>(key_bytes), key_size),
+                 std::string_view(static_cast<const char*>(data_bytes), data_size))) {
+        return false;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool is_berkeley_db_file(const std::string& path) {
@@ -160,6 +200,96 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
     }
   }
   if (result != DB_NOTFOUND) return std::nullopt;
+  return found;
+}
+
+std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
+                                                              std::size_t offset,
+                                                              std::size_t length) {
+  Database database;
+  if (!open_read_only(database, path)) return std::nullopt;
+  RecordsHolding found;
+  std::int64_t number = 0;
+  const bool read = visit_in_bulk(database, [&](std::string_view filed, std::string_view record) {
+    ++number;
+    const std::string_view there =
+        offset < record.size() ? record.substr(offset, length) : std::string_view();
+    if (there.size() == length && there == filed) return true;
+    if (found.records++ == 0) {
+      found.first_number = number;
+      found.first_key.assign(filed);
+      found.first_bytes.assign(there);
+    }
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return found;
+}
+
+std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
+    const std::string& primary_path, const std::string& index_path,
+    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every) {
+  Database primary;
+  Database index;
+  if (!open_read_only(primary, primary_path) || !open_read_only(index, index_path)) {
+    return std::nullopt;
+  }
+  RecordsHolding found;
+  std::int64_t number = 0;
+  bool looked_up = true;
+  const bool read = visit_in_bulk(index, [&](std::string_view filed, std::string_view points_to) {
+    ++number;
+    if (every > 1 && (number - 1) % every != 0) return true;
+    std::string_view there;
+    if (points_to.size() >= primary_key_length) {
+      DBT primary_key;
+      DBT record;
+      std::memset(&primary_key, 0, sizeof primary_key);
+      std::memset(&record, 0, sizeof record);
+      primary_key.data = const_cast<char*>(points_to.data());
+      primary_key.size = static_cast<u_int32_t>(primary_key_length);
+      const int got = primary.handle->get(primary.handle, nullptr, &primary_key, &record, 0);
+      if (got != 0 && got != DB_NOTFOUND) {
+        looked_up = false;
+        return false;
+      }
+      if (got == 0) {
+        const std::string_view bytes(static_cast<const char*>(record.data), record.size);
+        if (offset < bytes.size()) there = bytes.substr(offset, length);
+        if (there.size() == length && there == filed) return true;
+      }
+    }
+    if (found.records++ == 0) {
+      found.first_number = number;
+      found.first_key.assign(filed);
+      found.first_bytes.assign(there);
+    }
+    return true;
+  });
+  if (!read || !looked_up) return std::nullopt;
+  return found;
+}
+
+std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
+                                                             std::size_t record_length) {
+  Database database;
+  if (!open_read_only(database, path)) return std::nullopt;
+  RecordsHolding found;
+  std::int64_t number = 0;
+  const bool read = visit_in_bulk(database, [&](std::string_view key, std::string_view record) {
+    ++number;
+    const bool spaces = record.find_first_not_of(' ') == std::string_view::npos;
+    const bool nuls = !record.empty() && record.size() >= record_length &&
+                      record.find_first_not_of('\0') == std::string_view::npos;
+    if (!spaces && !nuls) return true;
+    if (found.records++ == 0) {
+      found.first_number = number;
+      found.first_key.assign(key);
+      found.first_bytes = spaces ? std::string(" ") : std::string(1, '\0');
+    }
+    return true;
+  });
+  if (!read) return std::nullopt;
   return found;
 }
 

@@ -30,6 +30,36 @@ struct RecordsHolding {
 std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string& path,
                                                                std::string_view bytes);
 
+// The records of the Berkeley DB file `path` (opened as for the count) that
+// a line sequential LOAD skips as blank once written as a line: all spaces
+// (none at all included), or all NULs and at least `record_length` bytes
+// long (a shorter one is filled out with spaces when read back). The first
+// one's bytes are " " or a NUL. Empty when it does not open or cannot be
+// read to its end.
+std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
+                                                             std::size_t record_length);
+
+// The records of the Berkeley DB file `path` (opened as for the count) that
+// are not filed under the `length` bytes at `offset` of their data, where
+// the runtime takes a record's key from: a record too short to hold them
+// counts too. The first one's bytes there (as many as it has) are
+// `first_bytes`. Empty when it does not open or cannot be read to its end.
+std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
+                                                              std::size_t offset,
+                                                              std::size_t length);
+
+// Of every `every`-th entry of the alternate index `index_path` (the first,
+// then one in `every`), those whose key is not the `length` bytes at
+// `offset` of the record they point to in the primary file `primary_path`
+// (its primary key the first `primary_key_length` bytes of the entry's
+// data); an entry whose record is not there, or is too short, counts too.
+// `first_number` is the first such entry's place in the index, `first_key`
+// its key, `first_bytes` its record's bytes at `offset`. Empty when either
+// does not open or cannot be read to its end.
+std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
+    const std::string& primary_path, const std::string& index_path,
+    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every);
+
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);
 

@@ -100,16 +100,20 @@ Exit status:
   42    the indexed file could not be kept before the run (nothing run), a
         kept copy from an earlier run is in the way, or a kept copy could not
         be put back
-  43    text DUMP not run: a record holds a line feed or carriage return
+  43    text DUMP not run: a record holds a line feed or carriage return,
+        or is all spaces or all low-values (a LOAD would skip its line)
   44    LOAD or APPEND not run: a carriage return inside a line of the text
         file, a line longer than the record (not spaces past it), the
-        files in DUMP's order, or a --format=fixed file that is no whole
-        number of records
+        files in DUMP's order, a text file that is a file of the indexed
+        file, a pipe or a directory, or a --format=fixed file that is no
+        whole number of records
   45    LOAD or APPEND: the command succeeded, but the indexed file did not
         hold its records after it (a full disk): the file was put back
   46    DUMP or APPEND refused before it ran: an alternate index missing or
         short of entries, the layout's record or key length is not the
-        file's, or a DUMP would cut records longer than the first record
+        file's, a DUMP would cut records longer than the first record, or
+        an APPEND's layout puts a key where the file's records and index
+        do not hold it, or a DUMP's text file is a file of the indexed file
   47    CHECK: a check failed
   48    LOAD or APPEND: the command ended with status 0 on a full disk ("No
         space left on device"): the file was put back

@@ -85,6 +85,20 @@ class RefusingPlatform : public Platform {
                                                              std::string_view) override {
     return std::nullopt;
   }
+  std::optional<RecordsHolding> find_indexed_blank_records(const std::string&,
+                                                           std::size_t) override {
+    return std::nullopt;
+  }
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string&, std::size_t,
+                                                            std::size_t) override {
+    return std::nullopt;
+  }
+  std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string&,
+                                                             const std::string&, std::size_t,
+                                                             std::size_t, std::size_t,
+                                                             std::int64_t) override {
+    return std::nullopt;
+  }
   std::optional<IndexedFileSurvey> survey_indexed_file(const std::string&) override {
     return std::nullopt;
   }
@@ -268,6 +282,25 @@ class FakePlatform final : public RefusingPlatform {
       return RecordsHolding{};
     }
     return found->second;
+  }
+  // No record of a fake indexed file is blank.
+  std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
+                                                           std::size_t) override {
+    if (indexed_records.count(path) == 0) return std::nullopt;
+    return RecordsHolding{};
+  }
+  // Every record of a fake indexed file is filed under its key.
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path, std::size_t,
+                                                            std::size_t) override {
+    if (indexed_records.count(path) == 0) return std::nullopt;
+    return RecordsHolding{};
+  }
+  std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string& primary_path,
+                                                             const std::string&, std::size_t,
+                                                             std::size_t, std::size_t,
+                                                             std::int64_t) override {
+    if (indexed_records.count(primary_path) == 0) return std::nullopt;
+    return RecordsHolding{};
   }
   // A directory of the run's own: its files are the ones a command makes.
   std::string make_temporary_directory() override { return "/private"; }
