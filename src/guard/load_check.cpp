@@ -77,13 +77,20 @@ bool finish_load_check(Platform& platform, LoadCheck& check, const CommandEnd& e
   }
   if (check.paths.empty() || !succeeded) return true;
   const std::string& primary = check.paths.front();
-  // A LOAD that left no file under this name wrote one elsewhere: putting
-  // back what was kept is the kept files' business.
-  if (!platform.file_exists(primary)) return true;
   auto failed = [&](const std::string& why) {
     report(platform, check.mode + " check failed: " + why);
     return false;
   };
+  // The runtime creates the file it opens, records or none: a command that
+  // ended well and left no file under this name put its records elsewhere,
+  // and what was kept goes back. (Without the compiler's layout nothing is
+  // known of what the command was to write.)
+  if (!platform.file_exists(primary)) {
+    if (!check.active) return true;
+    return failed(primary +
+                  " is not there after the run, although the command ended with 0: "
+                  "its records are not where the run was to put them");
+  }
 
   // On disk before the kept copy goes: the files, then their directories.
   std::vector<std::string> synced;
