@@ -91,9 +91,13 @@ TEST_F(Loaded, CheckOfTheWorkedExampleHolds) {
                 "cust.dat are 80 bytes long\n"
                 "ok      the record layout's primary key CUST-ID is 6 bytes long, and the keys "
                 "of cust.dat are 6 bytes long\n"
+                "ok      the records of cust.dat are filed under their bytes at byte 0, where the "
+                "record layout puts the primary key CUST-ID\n"
+                "ok      the entries of cust.dat.1 hold their records' bytes at byte 7, where the "
+                "record layout puts the alternate key CUST-NAME\n"
                 "ok      cust.dat passes the database library's verification\n"
                 "ok      cust.dat.1 passes the database library's verification\n"
-                " \nCHECK of cust.dat: all 6 checks hold\n" +
+                " \nCHECK of cust.dat: all 8 checks hold\n" +
                 end_of_job());
   EXPECT_EQ(check.err, "");
   // It changes nothing, and writes no program where it runs.
@@ -160,6 +164,14 @@ TEST_F(Loaded, AppendWithAnAlternateKeyElsewhereInTheRecordIsRefused) {
                 "was run");
   EXPECT_EQ(dir.read("cust.dat") + dir.read("cust.dat.1"), indexed);
   EXPECT_FALSE(dir.exists("cust.dat.kestril-kept"));
+  // CHECK with that layout says the same, as one failing check.
+  const Outcome check = run_in(dir, {"CHECK", "cust.dat"}, {"CUSTSEL", "CUSTFD", "SHIFTREC"});
+  EXPECT_EQ(check.exit_status, 47);
+  EXPECT_NE(check.out.find("FAILED  the record layout puts the alternate key CUST-NAME at byte 8"),
+            std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("CHECK of cust.dat: 1 of 8 checks failed"), std::string::npos)
+      << check.out;
   EXPECT_EQ(run_in(dir, {"APPEND", "more-customers.txt", "cust.dat"}).exit_status, 0);
 }
 

@@ -156,11 +156,96 @@ std::vector<FileFinding> check_indexed_file(Platform& platform, const std::strin
   }
 
   if (!verify) return findings;
+  // The keys' places are held in a file that is otherwise sound: an index
+  // of another load, say, names records that are not there, which says
+  // nothing of the layout.
+  bool sound = true;
+  for (const FileFinding& finding : findings) sound = sound && finding.holds;
+  if (sound) {
+    for (FileFinding& finding : check_key_places(platform, path, layout, facts, all)) {
+      if (!found(finding.holds, std::move(finding.line))) return findings;
+    }
+  }
   for (const std::string& file : facts.paths) {
     if (!platform.file_exists(file)) continue;
     const auto fault = platform.verify_indexed_file(file);
     found(!fault, fault ? file + " fails the database library's verification: " + *fault
                         : file + " passes the database library's verification");
+  }
+  return findings;
+}
+
+std::vector<FileFinding> check_key_places(Platform& platform, const std::string& path,
+                                          const CompiledLayout& layout,
+                                          const IndexedFileFacts& facts, bool all) {
+  std::vector<FileFinding> findings;
+  const CompiledKey& primary_key = layout.keys.front();
+  if (!primary_key.offset || facts.records.value_or(0) == 0) return findings;
+  const std::string advice =
+      ": the record layout does not match the indexed file, and the records added would be "
+      "filed under the wrong key. Check the record layout copylib against the program that "
+      "writes the file";
+  // The primary: each record filed under its bytes at the key's place (a
+  // layout with the key somewhere else, of the same length, files new
+  // records beside records with the same key at its true place).
+  const auto elsewhere =
+      platform.find_indexed_keys_elsewhere(path, *primary_key.offset, primary_key.length);
+  if (elsewhere && elsewhere->records > 0) {
+    std::string line =
+        "the record layout puts the primary key " + primary_key.name + " at byte " +
+        std::to_string(*primary_key.offset) + " of the record (from 0), but record " +
+        std::to_string(elsewhere->first_number) + " of " + path +
+        " (in key order) is filed under the key " + hex_literal(elsewhere->first_key) +
+        " and holds " + hex_literal(elsewhere->first_bytes) + " there";
+    if (elsewhere->records > 1) {
+      const std::int64_t more = elsewhere->records - 1;
+      line += ", and " + std::to_string(more) +
+              (more == 1 ? " more record is" : " more records are") + " filed so";
+    }
+    findings.push_back({false, line + advice});
+    if (!all) return findings;
+  } else if (elsewhere) {
+    findings.push_back({true, "the records of " + path + " are filed under their bytes at byte " +
+                                  std::to_string(*primary_key.offset) +
+                                  ", where the record layout puts the primary key " +
+                                  primary_key.name});
+  }
+  // Each alternate index: its entries made of their records' bytes at the
+  // key's place. Each entry costs a look-up of its record, so a large index
+  // is looked at one entry in `every`, spread over all of it: a layout with
+  // the key elsewhere shows on nearly every entry.
+  const std::int64_t every = std::max<std::int64_t>(
+      1, (*facts.records + alternate_entries_looked_at - 1) / alternate_entries_looked_at);
+  const std::string looked_at =
+      every > 1 ? " (of one entry in " + std::to_string(every) + " looked at)" : "";
+  for (std::size_t index = 1; index < layout.keys.size() && index < facts.paths.size(); ++index) {
+    const CompiledKey& key = layout.keys[index];
+    if (!key.offset) continue;
+    const auto entries = platform.find_index_entries_elsewhere(
+        path, facts.paths[index], primary_key.length, *key.offset, key.length, every);
+    if (!entries) continue;
+    if (entries->records == 0) {
+      findings.push_back(
+          {true, "the entries of " + facts.paths[index] + " hold their records' bytes at byte " +
+                     std::to_string(*key.offset) +
+                     ", where the record layout puts the alternate key " + key.name + looked_at});
+      continue;
+    }
+    std::string line = "the record layout puts the alternate key " + key.name + " at byte " +
+                       std::to_string(*key.offset) + " of the record (from 0), but entry " +
+                       std::to_string(entries->first_number) + " of " + facts.paths[index] +
+                       " (in key order) is " + hex_literal(entries->first_key) +
+                       ", and its record holds " + hex_literal(entries->first_bytes) + " there";
+    if (entries->records > 1) {
+      const std::int64_t more = entries->records - 1;
+      line += ", and " + std::to_string(more) +
+              (more == 1 ? " more entry is" : " more entries are") + " so" + looked_at;
+    }
+    line += advice;
+    line.replace(line.find("the records added"), std::string_view("the records added").size(),
+                 "the entries added");
+    findings.push_back({false, line});
+    if (!all) return findings;
   }
   return findings;
 }
@@ -184,65 +269,14 @@ std::optional<std::int64_t> refuse_damaged_indexed_file(const RunArguments& args
     report_stop(platform, mode + " refused: " + finding.line + "; nothing was run",
                 file_check_refusal_status);
   }
-  // An APPEND files each record it adds under the bytes where the layout
-  // puts the primary key: where the file's records are filed under other
-  // bytes (a layout with the key somewhere else, of the same length), the
-  // new records would be filed under the wrong key, beside records with
-  // the same key at its true place.
-  const CompiledKey& primary_key = layout.keys.front();
-  if (args.mode == RunMode::append && primary_key.offset && facts.records.value_or(0) > 0) {
-    const auto elsewhere =
-        platform.find_indexed_keys_elsewhere(path, *primary_key.offset, primary_key.length);
-    if (elsewhere && elsewhere->records > 0) {
-      std::string line = "APPEND refused: the record layout puts the primary key " +
-                         primary_key.name + " at byte " + std::to_string(*primary_key.offset) +
-                         " of the record (from 0), but record " +
-                         std::to_string(elsewhere->first_number) + " of " + path +
-                         " (in key order) is filed under the key " +
-                         hex_literal(elsewhere->first_key) + " and holds " +
-                         hex_literal(elsewhere->first_bytes) + " there";
-      if (elsewhere->records > 1) {
-        const std::int64_t more = elsewhere->records - 1;
-        line += ", and " + std::to_string(more) +
-                (more == 1 ? " more record is" : " more records are") + " filed so";
-      }
-      line +=
-          ": the record layout does not match the indexed file, and the records added would be "
-          "filed under the wrong key. Check the record layout copylib against the program "
-          "that writes the file; nothing was run";
-      report_stop(platform, line, file_check_refusal_status);
-    }
-    // So does each alternate index: its entries for the records added
-    // would hold other bytes than the entries of the records there. Each
-    // entry costs a look-up of its record, so a large index is looked at
-    // one entry in `every`, spread over all of it: a layout with the key
-    // elsewhere shows on nearly every entry.
-    const std::int64_t every = std::max<std::int64_t>(
-        1, (*facts.records + alternate_entries_looked_at - 1) / alternate_entries_looked_at);
-    for (std::size_t index = 1; index < layout.keys.size() && index < facts.paths.size();
-         ++index) {
-      const CompiledKey& key = layout.keys[index];
-      if (!key.offset) continue;
-      const auto entries = platform.find_index_entries_elsewhere(
-          path, facts.paths[index], primary_key.length, *key.offset, key.length, every);
-      if (!entries || entries->records == 0) continue;
-      std::string line = "APPEND refused: the record layout puts the alternate key " + key.name +
-                         " at byte " + std::to_string(*key.offset) +
-                         " of the record (from 0), but entry " +
-                         std::to_string(entries->first_number) + " of " + facts.paths[index] +
-                         " (in key order) is " + hex_literal(entries->first_key) +
-                         ", and its record holds " + hex_literal(entries->first_bytes) + " there";
-      if (entries->records > 1) {
-        const std::int64_t more = entries->records - 1;
-        line += ", and " + std::to_string(more) +
-                (more == 1 ? " more entry is" : " more entries are") + " so";
-        if (every > 1) line += " (of one entry in " + std::to_string(every) + " looked at)";
-      }
-      line +=
-          ": the record layout does not match the indexed file, and the entries added would be "
-          "filed under the wrong key. Check the record layout copylib against the program "
-          "that writes the file; nothing was run";
-      report_stop(platform, line, file_check_refusal_status);
+  // An APPEND files the records it adds under the bytes where the layout
+  // puts each key: where the file's records are filed under other bytes,
+  // they would be filed under the wrong key.
+  if (args.mode == RunMode::append) {
+    for (const FileFinding& finding : check_key_places(platform, path, layout, facts, false)) {
+      if (finding.holds) continue;
+      report_stop(platform, "APPEND refused: " + finding.line + "; nothing was run",
+                  file_check_refusal_status);
     }
   }
   // A DUMP moves each record into the layout's first record before it

@@ -42,11 +42,21 @@ std::vector<std::optional<IndexedFileSurvey>> survey_files(Files& files, Indexed
 // reads as an indexed file; each alternate index holds as many entries as
 // the primary holds records (not more, for a key with SUPPRESS WHEN); the
 // records' lengths are within the layout's; the primary keys are as long as
-// the layout's. With `verify`, each file then goes through the engine's own
+// the layout's. With `verify` (the CHECK), the places of the keys are held
+// (check_key_places) and each file then goes through the engine's own
 // verification. With `all` false, stops at the first check that fails.
 std::vector<FileFinding> check_indexed_file(Platform& platform, const std::string& path,
                                             const CompiledLayout& layout, bool verify, bool all,
                                             IndexedFileFacts& facts);
+
+// The places of the keys, in a file of records (none for an empty file or
+// a split key): the primary's records are filed under their bytes where
+// the layout puts the primary key, and each alternate index's entries hold
+// their records' bytes where it puts that key (a large index looked at in
+// a spread sample). With `all` false, stops at the first that fails.
+std::vector<FileFinding> check_key_places(Platform& platform, const std::string& path,
+                                          const CompiledLayout& layout,
+                                          const IndexedFileFacts& facts, bool all);
 
 // Before a DUMP or APPEND: the checks above, without the verification; the
 // first that fails ends the run with `file_check_refusal_status`, nothing
