@@ -64,6 +64,7 @@ class RefusingPlatform : public Platform {
   int remove_file(const std::string&) override { return ENOSYS; }
   int sync_to_disk(const std::string&) override { return 0; }
   int sync_directory_of(const std::string&) override { return 0; }
+  int copy_permissions(const std::string&, const std::string&) override { return ENOSYS; }
   std::unique_ptr<FollowedFile> follow_file(const std::string&) override { return nullptr; }
   std::string make_temporary_directory() override { return ""; }
   void remove_temporary_directory(const std::string&) override {}
