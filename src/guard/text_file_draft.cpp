@@ -18,6 +18,15 @@ TextFileDraft::TextFileDraft(Platform& platform, const std::string& text_path)
     path_ = target_;
     return;
   }
+  // A name of the system's own (/dev/stdout, /proc/self/fd/N), or the file
+  // this run's own console lines go to, stays the file written: a draft
+  // renamed over it would take the console's file from under this run.
+  if (text_path.starts_with("/dev/") || text_path.starts_with("/proc/") ||
+      (kind == FileKind::regular && (platform.is_same_file(target_, "/dev/stdout") ||
+                                     platform.is_same_file(target_, "/dev/stderr")))) {
+    path_ = target_;
+    return;
+  }
   path_ = target_ + std::string(text_draft_suffix);
   if (platform.file_exists(path_)) {
     error_stop(platform,

@@ -21,7 +21,9 @@ class TextFileDraft {
   // The draft of `text_path`, the text file as the runtime opens it. A link
   // is written through, as opening it for output would: the draft is taken
   // beside the file behind it. A text file that is a FIFO, a device or a
-  // socket (no file a rename can replace) is written as it is. A draft
+  // socket (no file a rename can replace), a name of the system's own under
+  // /dev or /proc, or the file this run's standard output or standard error
+  // goes to, is written as it is. A draft
   // already there (an earlier DUMP that did not end) stops the run.
   TextFileDraft(Platform& platform, const std::string& text_path);
   // Removes the draft, unless it was put in place.
