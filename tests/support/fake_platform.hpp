@@ -150,8 +150,9 @@ class FakePlatform final : public RefusingPlatform {
   int command_status = 0;
   // In the order they happened: "set NAME=VALUE", "unset NAME", "flush",
   // "open PATH" and "close PATH" of an output file, "lock PATH", "lock and
-  // wait PATH", "rename FROM TO", "copy FROM TO", "remove PATH", "follow
-  // PATH", "hold interrupts", "release interrupts", "run COMMAND".
+  // wait PATH", "rename FROM TO", "copy FROM TO", "permissions FROM TO",
+  // "remove PATH", "follow PATH", "hold interrupts", "release interrupts",
+  // "run COMMAND".
   std::vector<std::string> events;
   // The signal the run gets while the command runs (0: none).
   int interrupt_during_command = 0;
@@ -255,6 +256,10 @@ class FakePlatform final : public RefusingPlatform {
     if (files.count(to) != 0) return EEXIST;
     files[to] = files[from];
     return 0;
+  }
+  int copy_permissions(const std::string& from, const std::string& to) override {
+    events.push_back("permissions " + from + " " + to);
+    return failure_of(from);
   }
   int remove_file(const std::string& path) override {
     events.push_back("remove " + path);
