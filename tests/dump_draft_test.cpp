@@ -78,7 +78,8 @@ TEST_F(DumpDraft, DumpThatFailsLeavesTheEarlierTextFileAsItWas) {
        "head -n -1 d.txt.kestril-partial >cut && cat cut >d.txt.kestril-partial", 40},
       {"fixed, DUMP check", "--format=fixed", "truncate -c -s -5 d.txt.kestril-partial", 40},
       {"command killed", "", "kill -KILL $$", 137},
-      {"interrupted", "", "kill -INT $(ps -o ppid= -p $PPID); sleep 5", 130},
+      // SIGINT to kestril, the parent of the shell that started bin/cobc.
+      {"interrupted", "", "kill -INT $(cut -d' ' -f4 /proc/$PPID/stat); sleep 1", 130},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
