@@ -103,19 +103,24 @@ TEST_F(Guards, MappedNamesAreTheFilesCountedAndChecked) {
   EXPECT_EQ(records_in(dir.read("data/dump.txt")), customers);
   EXPECT_EQ(dir.read("dump.txt"), "a file of the literal name\n");
 
-  // The same DUMP with its last record cut from the mapped text file once
-  // the program has ended: the count of the mapped files tells.
+  // The same DUMP with its last record cut from the mapped text file's
+  // draft once the program has ended: the count of the mapped files tells,
+  // and the mapped text file is left as the first DUMP wrote it.
+  const std::string first_dump = dir.read("data/dump.txt");
   write_compiler_that_meddles(dir);
-  const Outcome cut =
-      kestril({"DUMP", "cust.dat", "dump.txt"},
-              {{"DD_cust_dat", "data/real.dat"},
-               {"DD_dump_txt", "data/dump.txt"},
-               {"AFTER_RUN", "head -n -1 data/dump.txt >cut && cat cut >data/dump.txt"}});
+  const Outcome cut = kestril(
+      {"DUMP", "cust.dat", "dump.txt"},
+      {{"DD_cust_dat", "data/real.dat"},
+       {"DD_dump_txt", "data/dump.txt"},
+       {"AFTER_RUN",
+        "head -n -1 data/dump.txt.kestril-partial >cut && cat cut >data/dump.txt.kestril-partial"}});
   EXPECT_EQ(cut.exit_status, 40) << cut.err;
   EXPECT_NE(cut.err.find("kestril: DUMP wrote 31 records to data/dump.txt but data/real.dat "
                          "holds 32 records; "),
             std::string::npos)
       << cut.err;
+  EXPECT_EQ(dir.read("data/dump.txt"), first_dump);
+  EXPECT_FALSE(fs::exists(dir / "data/dump.txt.kestril-partial"));
 
   // Three new customers in the mapped text file, five others under its
   // literal name: the check after the APPEND counts the three.

@@ -9,6 +9,7 @@
 #include "guard/field_record_length.hpp"
 #include "guard/fixed_records.hpp"
 #include "guard/indexed_file_checks.hpp"
+#include "guard/text_file_draft.hpp"
 #include "guard/text_records.hpp"
 #include "run/stop.hpp"
 
@@ -91,8 +92,34 @@ void run_command_in_guards(Run& run, const std::string& command,
     }
     refuse_lines_the_runtime_would_change(run.args, run.data, run.platform, record_length);
   }
+  // A DUMP writes a draft beside the text file, put in its place only when
+  // the run ends with 0, so that a DUMP that fails leaves the text file of
+  // that name as it was. The program is given the draft's name alone.
+  std::optional<TextFileDraft> draft;
+  const std::string text_path = text_file_name(run.args, run.data);
+  if (dump) {
+    draft.emplace(run.platform, text_path);
+    if (draft->drafted()) {
+      run.platform.set_environment("SEQ_PATH_NAME",
+                                   draft_name_for_runtime(run.platform, draft->path()));
+      records.followed_path = draft->path();
+    }
+  }
   CommandGuards guards(run, layout, held, records);
-  guards.settle(guards.run(command));
+  const CommandEnd end = guards.run(command);
+  try {
+    guards.settle(end);
+  } catch (const RunStop& stop) {
+    if (draft) draft->abandon(text_path, stop.exit_status);
+    throw;
+  }
+  if (draft) {
+    if (run.return_code == 0) {
+      draft->commit(text_path, error_stop_status);
+    } else {
+      draft->abandon(text_path, run.return_code);
+    }
+  }
   run.platform.release_interrupts();
 }
 

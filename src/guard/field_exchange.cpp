@@ -6,6 +6,7 @@
 
 #include "copylib/lenient_text.hpp"
 #include "guard/field_values.hpp"
+#include "guard/text_file_draft.hpp"
 #include "run/byte_stream.hpp"
 #include "run/csv.hpp"
 #include "run/json_lines.hpp"
@@ -224,60 +225,6 @@ class FieldWriter {
 
 }  // namespace
 
-namespace {
-
-// The file a DUMP writes its text to: a file of its own beside the text
-// file, renamed to it once every record is written, so that a DUMP that
-// stops leaves the text file as it was. Removed unless it was renamed.
-// A text file that is a device or a FIFO (no file a rename can replace) is
-// written as it is.
-class TextFileDraft {
- public:
-  TextFileDraft(Platform& platform, const std::string& text_path) : platform_(platform) {
-    // A link is written through, as opening it for output would.
-    target_ = platform.file_behind_links(text_path);
-    const FileKind kind = platform.file_kind(target_, true);
-    if (kind != FileKind::none && kind != FileKind::regular) {
-      path_ = target_;
-      return;
-    }
-    path_ = target_ + std::string(text_draft_suffix);
-    if (platform.file_exists(path_)) {
-      error_stop(platform,
-                 {"Error: " + path_ +
-                  " is in the way: a text file an earlier DUMP left unfinished; remove it"});
-    }
-    draft_ = true;
-  }
-  ~TextFileDraft() {
-    if (draft_ && platform_.file_exists(path_)) platform_.remove_file(path_);
-  }
-  TextFileDraft(const TextFileDraft&) = delete;
-  TextFileDraft& operator=(const TextFileDraft&) = delete;
-
-  const std::string& path() const { return path_; }
-  // The whole text file put in place of the text file.
-  void commit(const std::string& text_path) {
-    if (!draft_) return;
-    const int error = platform_.rename_file(path_, target_);
-    if (error != 0) {
-      report_stop(platform_,
-                  "cannot rename " + path_ + " to " + target_ + ": " + std::strerror(error) + "; " +
-                      text_path + " is left as it was",
-                  field_file_status);
-    }
-    draft_ = false;
-  }
-
- private:
-  Platform& platform_;
-  std::string target_;
-  std::string path_;
-  bool draft_ = false;
-};
-
-}  // namespace
-
 std::int64_t write_field_file(Platform& platform, Format format, const FieldList& fields,
                               const std::string& display_path, const std::string& text_path) {
   ByteStream display(open(platform, platform, display_path, false));
@@ -311,7 +258,7 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
     report_stop(platform, "cannot write " + text_path + ": " + std::strerror(error) + left,
                 field_file_status);
   }
-  draft.commit(text_path);
+  draft.commit(text_path, field_file_status);
   return count;
 }
 

@@ -29,10 +29,6 @@ inline std::size_t dumped_record_length(const FieldList& fields) {
   return static_cast<std::size_t>(fields.display_length) + 1;
 }
 
-// Appended to the name of a DUMP's text file to name the file it is written
-// to until it is whole.
-inline constexpr std::string_view text_draft_suffix = ".kestril-partial";
-
 // The display records in one block of a LOAD's display file, which the
 // generated program reads as one record: as many as fit in 32 KB, at most
 // 128, at least one. Each is the display record and its mark ("Y" for a

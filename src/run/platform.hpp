@@ -173,6 +173,8 @@ class FileChanges {
   virtual int sync_to_disk(const std::string& path) = 0;
   // Writes the entry of `path` in its directory to disk (after a rename).
   virtual int sync_directory_of(const std::string& path) = 0;
+  // Gives `to` the permission bits of `from`.
+  virtual int copy_permissions(const std::string& from, const std::string& to) = 0;
 };
 
 // Directories of this run's own for temporary files.

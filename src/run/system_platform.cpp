@@ -622,6 +622,12 @@ int SystemPlatform::sync_to_disk(const std::string& path) {
   return error;
 }
 
+int SystemPlatform::copy_permissions(const std::string& from, const std::string& to) {
+  struct stat status {};
+  if (::stat(from.c_str(), &status) != 0) return errno;
+  return ::chmod(to.c_str(), status.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 bool SystemPlatform::is_regular_file(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

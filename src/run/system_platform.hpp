@@ -56,6 +56,7 @@ class SystemPlatform final : public Platform {
   std::optional<IndexedFileSurvey> survey_indexed_file(const std::string& path) override;
   std::optional<std::string> verify_indexed_file(const std::string& path) override;
   int sync_to_disk(const std::string& path) override;
+  int copy_permissions(const std::string& from, const std::string& to) override;
   bool is_regular_file(const std::string& path) override;
   std::string make_temporary_directory() override;
   void remove_temporary_directory(const std::string& path) override;

@@ -64,6 +64,7 @@ class RefusingPlatform : public Platform {
   int remove_file(const std::string&) override { return ENOSYS; }
   int sync_to_disk(const std::string&) override { return 0; }
   int sync_directory_of(const std::string&) override { return 0; }
+  int copy_permissions(const std::string&, const std::string&) override { return ENOSYS; }
   std::unique_ptr<FollowedFile> follow_file(const std::string&) override { return nullptr; }
   std::string make_temporary_directory() override { return ""; }
   void remove_temporary_directory(const std::string&) override {}
@@ -149,8 +150,9 @@ class FakePlatform final : public RefusingPlatform {
   int command_status = 0;
   // In the order they happened: "set NAME=VALUE", "unset NAME", "flush",
   // "open PATH" and "close PATH" of an output file, "lock PATH", "lock and
-  // wait PATH", "rename FROM TO", "copy FROM TO", "remove PATH", "follow
-  // PATH", "hold interrupts", "release interrupts", "run COMMAND".
+  // wait PATH", "rename FROM TO", "copy FROM TO", "permissions FROM TO",
+  // "remove PATH", "follow PATH", "hold interrupts", "release interrupts",
+  // "run COMMAND".
   std::vector<std::string> events;
   // The signal the run gets while the command runs (0: none).
   int interrupt_during_command = 0;
@@ -254,6 +256,10 @@ class FakePlatform final : public RefusingPlatform {
     if (files.count(to) != 0) return EEXIST;
     files[to] = files[from];
     return 0;
+  }
+  int copy_permissions(const std::string& from, const std::string& to) override {
+    events.push_back("permissions " + from + " " + to);
+    return failure_of(from);
   }
   int remove_file(const std::string& path) override {
     events.push_back("remove " + path);
