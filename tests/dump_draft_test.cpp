@@ -135,7 +135,10 @@ TEST_F(DumpDraft, DumpThatEndsWellReplacesTheFileBehindTheName) {
   fs::permissions(dir / "d.txt", fs::perms(0604));
   Outcome dump = kestril({"DUMP", "customers.dat", "d.txt"});
   EXPECT_EQ(dump.exit_status, 0) << dump.err;
-  EXPECT_EQ(dump.err, "");
+  EXPECT_NE(dump.out.find("0000032 records written to d.txt.kestril-partial"), std::string::npos)
+      << dump.out;
+  EXPECT_EQ(dump.err,
+            "kestril: DUMP written whole to d.txt.kestril-partial, now in place of d.txt\n");
   EXPECT_EQ(dir.read("d.txt"), whole);
   EXPECT_EQ(mode_of(dir / "d.txt"), 0604u);
   EXPECT_FALSE(fs::exists(dir / "d.txt.kestril-partial"));

@@ -93,10 +93,8 @@ TEST(EndToEnd, LoadDumpAppendDumpKeepsEveryRecordInPrimaryKeyOrder) {
   EXPECT_EQ(outcome.out, job_output("0000004", "loaded to", "cust.dat"));
   ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
 
-  // The program writes the text file's draft, which is put in its place
-  // once the DUMP is whole; its counter line names the draft.
   outcome = run_job(dir, "DUMP", "cust.dat", "first-dump.txt");
-  EXPECT_EQ(outcome.out, job_output("0000004", "written to", "first-dump.txt.kestril-partial"));
+  EXPECT_EQ(outcome.out, job_output("0000004", "written to", "first-dump.txt"));
   ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
   EXPECT_EQ(records_of(dir.read("first-dump.txt")), in_key_order(loaded));
 
@@ -111,7 +109,7 @@ TEST(EndToEnd, LoadDumpAppendDumpKeepsEveryRecordInPrimaryKeyOrder) {
   ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
 
   outcome = run_job(dir, "DUMP", "cust.dat", "second-dump.txt");
-  EXPECT_EQ(outcome.out, job_output("0000006", "written to", "second-dump.txt.kestril-partial"));
+  EXPECT_EQ(outcome.out, job_output("0000006", "written to", "second-dump.txt"));
   ASSERT_EQ(outcome.exit_status, 0) << outcome.err;
   std::vector<std::string> all = loaded;
   all.insert(all.end(), appended.begin(), appended.end());

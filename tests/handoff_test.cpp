@@ -56,7 +56,6 @@ const RecordedCase recorded_cases[] = {
      "exit 3",
      3,
      noted(fixed_arguments, "cust.txt", "cust.dat")},
-    // The program of a DUMP writes the text file's draft beside it.
     {"DumpExportsTheSwappedPaths",
      "COBC",
      {"DUMP", "cust.dat", "cust.txt", "CUSTSEL", "CUSTFD", "CUSTREC"},
@@ -64,7 +63,7 @@ const RecordedCase recorded_cases[] = {
      false,
      "exit 0",
      0,
-     noted(fixed_arguments, "cust.txt.kestril-partial", "cust.dat")},
+     noted(fixed_arguments, "cust.txt", "cust.dat")},
     // A wide layout, spaces in the path and a compiler named in lower case.
     {"SpacesInPathAndLowerCaseCobc",
      "cobc",

@@ -92,12 +92,14 @@ void run_command_in_guards(Run& run, const std::string& command,
     }
     refuse_lines_the_runtime_would_change(run.args, run.data, run.platform, record_length);
   }
-  // A DUMP writes a draft beside the text file, put in its place only when
-  // the run ends with 0, so that a DUMP that fails leaves the text file of
-  // that name as it was. The program is given the draft's name alone.
+  // A DUMP over an earlier text file writes a draft beside it, put in its
+  // place only when the run ends with 0, so that a DUMP that fails leaves
+  // the earlier file as it was. The program is given the draft's name
+  // alone. A text file that is not there yet is written as it is: there is
+  // nothing to lose, and the program's counter line names the file.
   std::optional<TextFileDraft> draft;
   const std::string text_path = text_file_name(run.args, run.data);
-  if (dump) {
+  if (dump && run.platform.file_exists(text_path)) {
     draft.emplace(run.platform, text_path);
     if (draft->drafted()) {
       run.platform.set_environment("SEQ_PATH_NAME",
@@ -115,7 +117,11 @@ void run_command_in_guards(Run& run, const std::string& command,
   }
   if (draft) {
     if (run.return_code == 0) {
-      draft->commit(text_path, error_stop_status);
+      // The program's counter line named the draft.
+      if (draft->commit(text_path, error_stop_status)) {
+        report(run.platform,
+               "DUMP written whole to " + draft->path() + ", now in place of " + text_path);
+      }
     } else {
       draft->abandon(text_path, run.return_code);
     }

@@ -40,14 +40,14 @@ TextFileDraft::~TextFileDraft() {
   if (draft_ && platform_.file_exists(path_)) platform_.remove_file(path_);
 }
 
-void TextFileDraft::commit(const std::string& text_path, int failure_status) {
-  if (!draft_) return;
+bool TextFileDraft::commit(const std::string& text_path, int failure_status) {
+  if (!draft_) return false;
   const std::string left = "; " + text_path + " is left as it was";
   // A program that ended before it opened the text file has written
   // nothing: the text file stays as it was, as it would without a draft.
   if (!platform_.file_exists(path_)) {
     draft_ = false;
-    return;
+    return false;
   }
   if (const int error = platform_.sync_to_disk(path_); error != 0) {
     report_stop(platform_, "cannot write " + path_ + " to disk: " + std::strerror(error) + left,
@@ -70,6 +70,7 @@ void TextFileDraft::commit(const std::string& text_path, int failure_status) {
   }
   draft_ = false;
   platform_.sync_directory_of(target_);
+  return true;
 }
 
 void TextFileDraft::abandon(const std::string& text_path, int exit_status) {

@@ -39,8 +39,9 @@ class TextFileDraft {
   // The whole text put on disk and in place of the text file, which keeps
   // the permissions of the file it replaces. Ends the run with
   // `failure_status` (the file of that name left as it was, `text_path` in
-  // the message) where that cannot be done.
-  void commit(const std::string& text_path, int failure_status);
+  // the message) where that cannot be done. True when the draft was put in
+  // place; false when there was none, or the program never began it.
+  bool commit(const std::string& text_path, int failure_status);
   // The draft removed, and, where the program had begun it, one line on
   // standard error saying that the DUMP ended with `exit_status` and
   // `text_path` was left as it was.
