@@ -210,14 +210,20 @@ TEST_F(Guards, FieldFormatsDumpCountSpeaksAsTheTextFormats) {
   // Each display record ends with a line feed of its own.
   const std::string cut =
       "head -n -1 \"$DISPLAY_PATH_NAME\" >cut && cat cut >\"$DISPLAY_PATH_NAME\"";
+  // The count fails after the text is converted: the earlier dump.csv is
+  // left as it was, not replaced by the short one.
+  dir.write("dump.csv", "an earlier dump\n");
   const Outcome dump =
       kestril({"--format=csv", "DUMP", "cust.dat", "dump.csv"}, {{"AFTER_RUN", cut}});
   EXPECT_EQ(dump.exit_status, 40) << dump.err;
   EXPECT_EQ(dump.err,
             "kestril: DUMP wrote 31 records to dump.csv but cust.dat holds 32 records; the record "
             "layout may not match the indexed file, or the disk holding dump.csv may have filled "
-            "up. Check the free space and the record layout copylib\n");
-  EXPECT_EQ(split_lines(dir.read("dump.csv")).size(), 32u);  // the header and 31 records
+            "up. Check the free space and the record layout copylib\n"
+            "kestril: the DUMP ended with status 40; nothing is written, dump.csv is left as it "
+            "was\n");
+  EXPECT_EQ(dir.read("dump.csv"), "an earlier dump\n");
+  EXPECT_FALSE(dir.exists("dump.csv.kestril-partial"));
   EXPECT_FALSE(dir.exists("dump.csv.kestril-display"));
 }
 

@@ -1,10 +1,13 @@
 #include "generate/field_handoff.hpp"
 
+#include <optional>
+
 #include "generate/field_program.hpp"
 #include "guard/command_guards.hpp"
 #include "guard/data_paths.hpp"
 #include "guard/field_display_path.hpp"
 #include "guard/field_exchange.hpp"
+#include "guard/text_file_draft.hpp"
 #include "run/stop.hpp"
 
 namespace kestril {
@@ -58,12 +61,30 @@ void hand_off_fields(Run& run, const std::string& command,
   if (!dump)
     records.to_write =
         read_field_file(run.platform, run.args.format, run.data.fields, text_path, display_path);
+  // The DUMP's text is written beside the text file, and put in its place
+  // only once the DUMP's check holds: a DUMP that fails leaves the earlier
+  // file of that name as it was.
+  std::optional<TextFileDraft> draft;
+  if (dump) draft.emplace(run.platform, text_path);
   CommandGuards guards(run, layout, held, records);
   const CommandEnd end = guards.run(command);
   if (dump && end.exit_status == 0 && !end.stopped && end.interrupted_by == 0) {
-    write_field_file(run.platform, run.args.format, run.data.fields, display_path, text_path);
+    write_field_file(run.platform, run.args.format, run.data.fields, display_path, text_path,
+                     *draft);
   }
-  guards.settle(end);
+  try {
+    guards.settle(end);
+  } catch (const RunStop& stop) {
+    if (draft) draft->abandon(text_path, stop.exit_status);
+    throw;
+  }
+  if (draft) {
+    if (run.return_code == 0) {
+      draft->commit(text_path, field_file_status);
+    } else {
+      draft->abandon(text_path, run.return_code);
+    }
+  }
   run.platform.release_interrupts();
 }
 

@@ -226,9 +226,9 @@ class FieldWriter {
 }  // namespace
 
 std::int64_t write_field_file(Platform& platform, Format format, const FieldList& fields,
-                              const std::string& display_path, const std::string& text_path) {
+                              const std::string& display_path, const std::string& text_path,
+                              TextFileDraft& draft) {
   ByteStream display(open(platform, platform, display_path, false));
-  TextFileDraft draft(platform, text_path);
   std::unique_ptr<OutputFile> out = create(platform, platform, draft.path());
   FieldWriter writer(platform, format, fields, text_path);
   writer.header(*out);
@@ -258,7 +258,6 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
     report_stop(platform, "cannot write " + text_path + ": " + std::strerror(error) + left,
                 field_file_status);
   }
-  draft.commit(text_path, field_file_status);
   return count;
 }
 

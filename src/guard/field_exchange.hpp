@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "guard/text_file_draft.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -40,12 +41,14 @@ inline int load_block_records(const FieldList& fields) {
 }
 
 // Writes the display file at `display_path` to the text file at
-// `text_path` in `format`, by the layout's `fields`; returns the records written. The text
-// is written beside `text_path` and put in its place once whole. Ends the
-// run with bad_record_status or field_file_status, the text file (or the
-// file of that name before the run) left as it was.
+// `text_path` in `format`, by the layout's `fields`, into `draft` (the
+// text file's draft, which the caller puts in place once the DUMP's check
+// holds); returns the records written. Ends the run with bad_record_status
+// or field_file_status, the text file (or the file of that name before the
+// run) left as it was.
 std::int64_t write_field_file(Platform& platform, Format format, const FieldList& fields,
-                              const std::string& display_path, const std::string& text_path);
+                              const std::string& display_path, const std::string& text_path,
+                              TextFileDraft& draft);
 
 // Reads the text file at `text_path` in `format` into the display file at
 // `display_path`, by the layout's `fields`; returns the records read. Ends the run with exit
