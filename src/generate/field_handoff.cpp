@@ -5,8 +5,8 @@
 #include "generate/field_program.hpp"
 #include "guard/command_guards.hpp"
 #include "guard/data_paths.hpp"
-#include "guard/field_display_path.hpp"
 #include "guard/field_exchange.hpp"
+#include "guard/file_mapping.hpp"
 #include "guard/text_file_draft.hpp"
 #include "run/stop.hpp"
 
@@ -48,8 +48,9 @@ void hand_off_fields(Run& run, const std::string& command,
   }
   // Given to the program absolute, so that the runtime opens it where this
   // run makes or reads it.
-  run.platform.set_environment(std::string(display_path_variable),
-                               display_path_for_runtime(run.platform, display_path));
+  run.platform.set_environment(
+      std::string(display_path_variable),
+      absolute_runtime_name(run.platform, display_path, "the display file"));
   run.platform.hold_interrupts();
   const DisplayFile display(run.platform, run.platform, display_path);
   GuardedRecords records;
@@ -78,13 +79,7 @@ void hand_off_fields(Run& run, const std::string& command,
     if (draft) draft->abandon(text_path, stop.exit_status);
     throw;
   }
-  if (draft) {
-    if (run.return_code == 0) {
-      draft->commit(text_path, field_file_status);
-    } else {
-      draft->abandon(text_path, run.return_code);
-    }
-  }
+  if (draft) draft->finish(text_path, run.return_code, field_file_status);
   run.platform.release_interrupts();
 }
 

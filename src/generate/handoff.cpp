@@ -115,16 +115,10 @@ void run_command_in_guards(Run& run, const std::string& command,
     if (draft) draft->abandon(text_path, stop.exit_status);
     throw;
   }
-  if (draft) {
-    if (run.return_code == 0) {
-      // The program's counter line named the draft.
-      if (draft->commit(text_path, error_stop_status)) {
-        report(run.platform,
-               "DUMP written whole to " + draft->path() + ", now in place of " + text_path);
-      }
-    } else {
-      draft->abandon(text_path, run.return_code);
-    }
+  // The program's counter line named the draft.
+  if (draft && draft->finish(text_path, run.return_code, error_stop_status)) {
+    report(run.platform,
+           "DUMP written whole to " + draft->path() + ", now in place of " + text_path);
   }
   run.platform.release_interrupts();
 }

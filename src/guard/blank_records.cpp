@@ -14,9 +14,8 @@ void refuse_records_a_load_would_skip(const RunArguments& args, const DataFiles&
   const auto found = platform.find_indexed_blank_records(isam_path, record_length);
   if (!found || found->records == 0) return;
   const bool spaces = found->first_bytes == " ";
-  std::string line = "DUMP not run: record " + std::to_string(found->first_number) + " of " +
-                     isam_path + " (in key order; primary key " + hex_literal(found->first_key) +
-                     ") is all " + (spaces ? "spaces" : "low-values (x\"00\")");
+  std::string line = "DUMP not run: " + first_record_named(*found, isam_path) + " is all " +
+                     (spaces ? "spaces" : "low-values (x\"00\")");
   if (found->records > 1) {
     const std::int64_t more = found->records - 1;
     line += ", and " + std::to_string(more) +

@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
+
+#include "run/stop.hpp"
 
 namespace kestril {
 namespace {
@@ -265,6 +269,38 @@ MappedName runtime_file_name(Platform& platform, std::string_view name) {
   }
   result.path = std::move(mapped);
   return result;
+}
+
+bool names_one_file(Files& files, const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return false;
+  if (files.is_same_file(first, second)) return true;
+  std::error_code error;
+  const auto normal = [&error](const std::string& path) {
+    return std::filesystem::absolute(path, error).lexically_normal();
+  };
+  return normal(first) == normal(second);
+}
+
+std::string absolute_runtime_name(Platform& platform, const std::string& path,
+                                  std::string_view what) {
+  const std::string named(what);
+  std::error_code error;
+  const std::string absolute = std::filesystem::absolute(path, error).string();
+  if (error) {
+    error_stop(platform,
+               {"Error: " + named + " " + path + " has no absolute name: " + error.message()});
+  }
+  const MappedName mapped = runtime_file_name(platform, absolute);
+  if (!mapped.refusal.empty()) {
+    error_stop(platform, {"Error: " + named + " " + absolute +
+                          " cannot be told where the runtime opens it: " + mapped.refusal});
+  }
+  if (mapped.path != absolute) {
+    error_stop(platform, {"Error: the runtime would open " + named + " " + absolute + " as " +
+                          mapped.path + " (an element of its name that begins with $ is mapped): " +
+                          "run kestril where the file's directory has no such element"});
+  }
+  return absolute;
 }
 
 }  // namespace kestril

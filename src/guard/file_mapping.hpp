@@ -28,4 +28,18 @@ struct MappedName {
 // is refused rather than guessed.
 MappedName runtime_file_name(Platform& platform, std::string_view name);
 
+// True when `first` and `second` name one file: the same file on disk, or,
+// where one does not exist yet, the same path once "." and ".." are taken
+// out.
+bool names_one_file(Files& files, const std::string& first, const std::string& second);
+
+// `path` made absolute, so that the runtime's mapping of names
+// (COB_FILE_PATH before a relative name, DD_name variables for its first
+// directory) leaves the file where this run makes or reads it. Ends the run
+// (exit status 8), naming the file as `what` ("the display file"), where it
+// has no absolute name, its mapping cannot be told, or the runtime would
+// still open it under another name.
+std::string absolute_runtime_name(Platform& platform, const std::string& path,
+                                  std::string_view what);
+
 }  // namespace kestril

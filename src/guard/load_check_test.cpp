@@ -162,18 +162,28 @@ TEST_P(Checking, HeldAgainstTheRecordsBeforeAndTheTextFile) {
 INSTANTIATE_TEST_SUITE_P(LoadCheck, Checking, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A LOAD of cust.dat, none of whose files is there after the command, and
+// how its check ended after a command that ended with `exit_status`.
+struct LoadOfNoFile {
+  explicit LoadOfNoFile(int exit_status) {
+    move("LOAD", run.args.arg_run_mode.span());
+    run.args.mode = RunMode::load;
+    move("cust.dat", run.args.arg_isam_path.span());
+    LoadCheck check = begin_load_check(run.args, run.data, run.platform, layout(),
+                                       {.paths = {"cust.dat", "cust.dat.1"}});
+    holds = finish_load_check(run.platform, check, CommandEnd{.exit_status = exit_status});
+  }
+  CheckedFiles files;
+  kestril::Run run{files};
+  bool holds = false;
+};
+
 // A command that ended well but left no file under the indexed file's name
 // wrote its records elsewhere: the check fails, and the kept files go back.
 TEST(LoadCheck, LoadThatLeftNoFileUnderItsNameFails) {
-  CheckedFiles files;
-  kestril::Run run(files);
-  move("LOAD", run.args.arg_run_mode.span());
-  run.args.mode = RunMode::load;
-  move("cust.dat", run.args.arg_isam_path.span());
-  LoadCheck check = begin_load_check(run.args, run.data, run.platform, layout(),
-                                     {.paths = {"cust.dat", "cust.dat.1"}});
-  EXPECT_FALSE(finish_load_check(run.platform, check, CommandEnd{.exit_status = 0}));
-  EXPECT_EQ(files.error_output,
+  const LoadOfNoFile load(0);
+  EXPECT_FALSE(load.holds);
+  EXPECT_EQ(load.files.error_output,
             "kestril: LOAD check failed: cust.dat is not there after the run, although the "
             "command ended with 0: its records are not where the run was to put them\n");
 }
@@ -181,16 +191,10 @@ TEST(LoadCheck, LoadThatLeftNoFileUnderItsNameFails) {
 // A command that failed leaves everything to the put-back: nothing is
 // synced or counted.
 TEST(LoadCheck, FailedCommandIsNotChecked) {
-  CheckedFiles files;
-  kestril::Run run(files);
-  move("LOAD", run.args.arg_run_mode.span());
-  run.args.mode = RunMode::load;
-  move("cust.dat", run.args.arg_isam_path.span());
-  LoadCheck check = begin_load_check(run.args, run.data, run.platform, layout(),
-                                     {.paths = {"cust.dat", "cust.dat.1"}});
-  EXPECT_TRUE(finish_load_check(run.platform, check, CommandEnd{.exit_status = 1}));
-  EXPECT_TRUE(files.synced.empty());
-  EXPECT_EQ(files.error_output, "");
+  const LoadOfNoFile load(1);
+  EXPECT_TRUE(load.holds);
+  EXPECT_TRUE(load.files.synced.empty());
+  EXPECT_EQ(load.files.error_output, "");
 }
 
 }  // namespace

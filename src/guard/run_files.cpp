@@ -1,6 +1,5 @@
 #include "guard/run_files.hpp"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,6 @@ struct RunFile {
 
 std::string field_text(const Field80& field) {
   return std::string(without_trailing_spaces(field.view()));
-}
-
-// One file under both names: the same file on disk, or, where one does not
-// exist yet, the same path once "." and ".." are taken out.
-bool names_one_file(Files& files, const std::string& first, const std::string& second) {
-  if (first.empty() || second.empty()) return false;
-  if (files.is_same_file(first, second)) return true;
-  std::error_code error;
-  const auto normal = [&error](const std::string& path) {
-    return std::filesystem::absolute(path, error).lexically_normal();
-  };
-  return normal(first) == normal(second);
 }
 
 std::string kind_name(FileKind kind) {

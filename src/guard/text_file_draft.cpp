@@ -1,9 +1,7 @@
 #include "guard/text_file_draft.hpp"
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "guard/file_mapping.hpp"
 #include "run/stop.hpp"
@@ -83,6 +81,12 @@ void TextFileDraft::abandon(const std::string& text_path, int exit_status) {
                         "; nothing is written, " + text_path + " is left as it was");
 }
 
+bool TextFileDraft::finish(const std::string& text_path, int exit_status, int failure_status) {
+  if (exit_status == 0) return commit(text_path, failure_status);
+  abandon(text_path, exit_status);
+  return false;
+}
+
 std::string draft_name_for_runtime(Platform& platform, const std::string& draft_path) {
   // The name as it stands, where the runtime opens it as it stands: the
   // program's closing line then names it as the text file was named.
@@ -90,23 +94,7 @@ std::string draft_name_for_runtime(Platform& platform, const std::string& draft_
     const MappedName mapped = runtime_file_name(platform, draft_path);
     if (mapped.refusal.empty() && mapped.path == draft_path) return draft_path;
   }
-  std::error_code error;
-  const std::string absolute = std::filesystem::absolute(draft_path, error).string();
-  if (error) {
-    error_stop(platform, {"Error: the text file's draft " + draft_path +
-                          " has no absolute name: " + error.message()});
-  }
-  const MappedName mapped = runtime_file_name(platform, absolute);
-  if (!mapped.refusal.empty()) {
-    error_stop(platform, {"Error: the text file's draft " + absolute +
-                          " cannot be told where the runtime opens it: " + mapped.refusal});
-  }
-  if (mapped.path != absolute) {
-    error_stop(platform,
-               {"Error: the runtime would open the text file's draft " + absolute + " as " +
-                mapped.path + " (an element of its name that begins with $ is mapped): " +
-                "run kestril where the file's directory has no such element"});
-  }
+  const std::string absolute = absolute_runtime_name(platform, draft_path, "the text file's draft");
   if (absolute.size() > draft_name_width) {
     error_stop(platform, {"Error: the text file's draft " + absolute + " is longer than the " +
                           std::to_string(draft_name_width) +

@@ -46,6 +46,10 @@ class TextFileDraft {
   // standard error saying that the DUMP ended with `exit_status` and
   // `text_path` was left as it was.
   void abandon(const std::string& text_path, int exit_status);
+  // As the run ended, with `exit_status` after its guards: put in place
+  // (commit) when it is 0, abandoned otherwise. True when it was put in
+  // place.
+  bool finish(const std::string& text_path, int exit_status, int failure_status);
 
  private:
   Platform& platform_;

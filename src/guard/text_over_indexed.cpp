@@ -1,10 +1,10 @@
 #include "guard/text_over_indexed.hpp"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "guard/data_paths.hpp"
+#include "guard/file_mapping.hpp"
 #include "guard/indexed_file_checks.hpp"
 #include "guard/kept_files.hpp"
 #include "guard/text_records.hpp"
@@ -12,18 +12,6 @@
 
 namespace kestril {
 namespace {
-
-// One file under both names: the same file on disk, or the same path once
-// "." and ".." are taken out (for a file not there yet).
-bool names_one_file(Files& files, const std::string& first, const std::string& second) {
-  if (first.empty() || second.empty()) return false;
-  if (files.is_same_file(first, second)) return true;
-  std::error_code error;
-  const auto normal = [&error](const std::string& path) {
-    return std::filesystem::absolute(path, error).lexically_normal();
-  };
-  return normal(first) == normal(second);
-}
 
 std::string without_trailing_spaces_of(const Field80& field) {
   return std::string(without_trailing_spaces(field.view()));
@@ -42,10 +30,9 @@ void refuse_text_file_over_the_indexed_file(const RunArguments& args, const Data
     for (const std::string& text : texts) {
       if (!names_one_file(platform, text, file)) continue;
       const std::string mode(run_mode_word(args.mode));
-      const std::string what = file == indexed
-                                   ? "the indexed file " + indexed + " itself"
-                                   : "a file of the indexed file " + indexed +
-                                         " (its alternate index " + file + ")";
+      const std::string what = file == indexed ? "the indexed file " + indexed + " itself"
+                                               : "a file of the indexed file " + indexed +
+                                                     " (its alternate index " + file + ")";
       if (args.mode == RunMode::dump) {
         report_stop(platform,
                     "DUMP not run: the text file " + texts.front() + " is " + what +

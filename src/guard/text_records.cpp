@@ -48,6 +48,11 @@ std::string hex_literal(std::string_view bytes) {
   return literal + "\"";
 }
 
+std::string first_record_named(const RecordsHolding& found, const std::string& isam_path) {
+  return "record " + std::to_string(found.first_number) + " of " + isam_path +
+         " (in key order; primary key " + hex_literal(found.first_key) + ")";
+}
+
 void refuse_records_text_cannot_carry(const RunArguments& args, const DataFiles& data,
                                       Platform& platform) {
   if (runtime_escapes_with_nul(platform)) return;
@@ -56,9 +61,8 @@ void refuse_records_text_cannot_carry(const RunArguments& args, const DataFiles&
   if (isam_path.empty() || text_path.empty()) return;
   const auto found = platform.find_indexed_records_holding(isam_path, "\n\r");
   if (!found || found->records == 0) return;
-  std::string line = "DUMP not run: record " + std::to_string(found->first_number) + " of " +
-                     isam_path + " (in key order; primary key " + hex_literal(found->first_key) +
-                     ") holds " + bytes_named(found->first_bytes);
+  std::string line = "DUMP not run: " + first_record_named(*found, isam_path) + " holds " +
+                     bytes_named(found->first_bytes);
   if (found->records > 1) {
     const std::int64_t more = found->records - 1;
     line += ", and " + std::to_string(more) +

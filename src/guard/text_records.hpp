@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/berkeley_db.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -31,6 +32,10 @@ bool runtime_escapes_with_nul(Environment& environment);
 
 // Bytes as a COBOL hexadecimal literal: x"0A41".
 std::string hex_literal(std::string_view bytes);
+
+// The first record `found` names, as a DUMP's refusal names it: "record 3
+// of stock.dat (in key order; primary key x"0002")".
+std::string first_record_named(const RecordsHolding& found, const std::string& isam_path);
 
 // Before a text DUMP without COB_LS_NULLS: when a record of the indexed
 // file holds a line feed or a carriage return, says which (its place in key

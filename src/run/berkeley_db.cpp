@@ -102,52 +102,21 @@ std::optional<std::int64_t> count_berkeley_db_records(const std::string& path) {
 std::optional<IndexedFileSurvey> survey_berkeley_db(const std::string& path) {
   Database database;
   if (!open_read_only(database, path)) return std::nullopt;
-  Cursor cursor;
-  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
-    return std::nullopt;
-  }
-  // The entries come many at a time into one buffer (bulk retrieval); the
-  // buffer grows when one entry does not fit.
-  std::vector<char> buffer(1 << 22);
-  DBT key;
-  DBT data;
-  std::memset(&key, 0, sizeof key);
-  std::memset(&data, 0, sizeof data);
   IndexedFileSurvey survey;
-  for (;;) {
-    data.data = buffer.data();
-    data.ulen = static_cast<u_int32_t>(buffer.size());
-    data.flags = DB_DBT_USERMEM;
-    const int result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT | DB_MULTIPLE_KEY);
-    if (result == DB_NOTFOUND) break;
-    if (result == DB_BUFFER_SMALL) {
-      buffer.resize(std::max<std::size_t>(buffer.size() * 2, data.size + 4096));
-      continue;
+  const bool read = visit_in_bulk(database, [&survey](std::string_view key, std::string_view data) {
+    if (survey.entries == 0) {
+      survey.shortest_key = survey.longest_key = key.size();
+      survey.shortest_data = survey.longest_data = data.size();
+    } else {
+      survey.shortest_key = std::min(survey.shortest_key, key.size());
+      survey.longest_key = std::max(survey.longest_key, key.size());
+      survey.shortest_data = std::min(survey.shortest_data, data.size());
+      survey.longest_data = std::max(survey.longest_data, data.size());
     }
-    if (result != 0) return std::nullopt;
-    void* position = nullptr;
-    DB_MULTIPLE_INIT(position, &data);
-    for (;;) {
-      void* key_bytes = nullptr;
-      void* data_bytes = nullptr;
-      u_int32_t key_size = 0;
-      u_int32_t data_size = 0;
-      DB_MULTIPLE_KEY_NEXT(position, &data, key_bytes, key_size, data_bytes, data_size);
-      if (position == nullptr) break;
-      (void)key_bytes;
-      (void)data_bytes;
-      if (survey.entries == 0) {
-        survey.shortest_key = survey.longest_key = key_size;
-        survey.shortest_data = survey.longest_data = data_size;
-      } else {
-        survey.shortest_key = std::min<std::size_t>(survey.shortest_key, key_size);
-        survey.longest_key = std::max<std::size_t>(survey.longest_key, key_size);
-        survey.shortest_data = std::min<std::size_t>(survey.shortest_data, data_size);
-        survey.longest_data = std::max<std::size_t>(survey.longest_data, data_size);
-      }
-      ++survey.entries;
-    }
-  }
+    ++survey.entries;
+    return true;
+  });
+  if (!read) return std::nullopt;
   return survey;
 }
 
@@ -171,35 +140,26 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
                                                                std::string_view bytes) {
   Database database;
   if (!open_read_only(database, path)) return std::nullopt;
-  Cursor cursor;
-  if (database.handle->cursor(database.handle, nullptr, &cursor.handle, 0) != 0) {
-    return std::nullopt;
-  }
-  DBT key;
-  DBT data;
-  std::memset(&key, 0, sizeof key);
-  std::memset(&data, 0, sizeof data);
   RecordsHolding found;
   std::int64_t number = 0;
-  int result = 0;
-  while ((result = cursor.handle->get(cursor.handle, &key, &data, DB_NEXT)) == 0) {
+  const bool read = visit_in_bulk(database, [&](std::string_view key, std::string_view record) {
     ++number;
-    const std::string_view record(static_cast<const char*>(data.data), data.size);
-    if (record.empty()) continue;
+    if (record.empty()) return true;
     bool holds = false;
     for (const char byte : bytes) {
       holds = holds || std::memchr(record.data(), byte, record.size()) != nullptr;
     }
-    if (!holds) continue;
+    if (!holds) return true;
     if (found.records++ == 0) {
       found.first_number = number;
-      found.first_key.assign(static_cast<const char*>(key.data), key.size);
+      found.first_key.assign(key);
       for (const char byte : bytes) {
         if (record.find(byte) != std::string_view::npos) found.first_bytes += byte;
       }
     }
-  }
-  if (result != DB_NOTFOUND) return std::nullopt;
+    return true;
+  });
+  if (!read) return std::nullopt;
   return found;
 }
 
@@ -227,8 +187,8 @@ std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string&
 }
 
 std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
-    const std::string& primary_path, const std::string& index_path,
-    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every) {
+    const std::string& primary_path, const std::string& index_path, std::size_t primary_key_length,
+    std::size_t offset, std::size_t length, std::int64_t every) {
   Database primary;
   Database index;
   if (!open_read_only(primary, primary_path) || !open_read_only(index, index_path)) {
