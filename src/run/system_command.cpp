@@ -117,9 +117,16 @@ class ErrorRelay {
   std::vector<char> buffer_ = std::vector<char>(64 * 1024);
 };
 
+// The signal this run ends the sentinel by once the command has ended.
+constexpr int sentinel_end = SIGUSR1;
+
 // A process of this run in the command's process group `group`, which ends
-// with the number of the first SIGINT or SIGHUP the group gets; any other
-// signal to the group ends it without a word, and so does this run's end.
+// with the number of the first SIGINT or SIGHUP the group gets, or with 0
+// when this run ends it by `sentinel_end`; any other signal to the group
+// ends it without a word, and so does this run's end. An interrupt already
+// sent to the group when `sentinel_end` comes is the one it ends with, so
+// that a sentinel that had no turn to run before the command ended still
+// tells of it.
 pid_t start_sentinel(pid_t group) {
   const pid_t parent = ::getpid();
   const pid_t sentinel = ::fork();
@@ -130,11 +137,18 @@ pid_t start_sentinel(pid_t group) {
   sigemptyset(&taken);
   sigaddset(&taken, SIGINT);
   sigaddset(&taken, SIGHUP);
+  sigaddset(&taken, sentinel_end);
   ::sigprocmask(SIG_SETMASK, &taken, nullptr);
   int signal = 0;
   while (::sigwait(&taken, &signal) != 0) {
   }
-  ::_exit(signal);
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  for (int interrupt : {SIGINT, SIGHUP}) {
+    if (signal == interrupt || sigismember(&pending, interrupt) == 1) ::_exit(interrupt);
+  }
+  ::_exit(0);
 }
 
 // One command from its start to its end. start(), wait() and reap() are
@@ -173,8 +187,9 @@ class ShellCommand {
   void stop_as_background_job();
   // Takes a stop of the shell, reported by waitpid().
   void take_stop(int stop);
-  // Takes the sentinel's end: the terminal's interrupt, if it was one.
-  void look_at_sentinel();
+  // Takes the sentinel's end, waiting for it with `options` 0 and not with
+  // WNOHANG: the terminal's interrupt, if it was one.
+  void look_at_sentinel(int options = WNOHANG);
   // Waits for whatever comes first of the command's standard error, a
   // signal and the next look of the watcher; returns the signal taken, 0
   // when none.
@@ -305,9 +320,13 @@ void ShellCommand::take_stop(int stop) {
   }
 }
 
-void ShellCommand::look_at_sentinel() {
+void ShellCommand::look_at_sentinel(int options) {
   int sentinel_status = 0;
-  if (sentinel_reaped_ || ::waitpid(sentinel_, &sentinel_status, WNOHANG) != sentinel_) return;
+  if (sentinel_reaped_) return;
+  pid_t reaped = -1;
+  while ((reaped = ::waitpid(sentinel_, &sentinel_status, options)) < 0 && errno == EINTR) {
+  }
+  if (reaped != sentinel_) return;
   sentinel_reaped_ = true;
   const int seen = WIFEXITED(sentinel_status) ? WEXITSTATUS(sentinel_status) : 0;
   // The terminal's interrupt, which the command has had too; not one this
@@ -407,11 +426,12 @@ void ShellCommand::end_orphans() {
 }
 
 ShellCommandEnd ShellCommand::reap() {
+  // The sentinel may not have had its turn yet when the command's end came
+  // first: it is asked to end, and tells of an interrupt it holds.
   if (!sentinel_reaped_) {
-    ::kill(sentinel_, SIGKILL);
-    int sentinel_status = 0;
-    while (::waitpid(sentinel_, &sentinel_status, 0) < 0 && errno == EINTR) {
-    }
+    ::kill(sentinel_, sentinel_end);
+    ::kill(sentinel_, SIGCONT);
+    look_at_sentinel(0);
   }
   relay_.pass_on();
   end_orphans();
