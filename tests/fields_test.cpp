@@ -443,13 +443,77 @@ TEST_F(FieldLayouts, AFirstRecordShorterThanTheLongestIsRefused) {
     EXPECT_EQ(records("w.dat"), std::vector<std::string>{"0001|0001Ann   extra-data"});
   }
   dir_.write("WREC.cpy", longer + shorter);
-  const Outcome outcome = kestril({"--lenient", "--format=csv", "DUMP", "w.dat", "out.csv"});
-  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
-  EXPECT_EQ(dir_.read("out.csv"), "W-EXTRA\nextra-data\n");
-  EXPECT_NE(outcome.err.find("note: the fields are those of the layout's first record; its other "
-                             "records (W-SHORT) are left out"),
+  const std::string note =
+      "note: the fields are those of the layout's first record; its other records (W-SHORT) are "
+      "left out";
+  // The key and the name stand where the first record has its FILLER: the
+  // CSV could not carry them.
+  Outcome outcome = kestril({"--lenient", "--format=csv", "DUMP", "w.dat", "out.csv"});
+  EXPECT_EQ(outcome.exit_status, 51);
+  EXPECT_NE(outcome.err.find(note), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("DUMP stopped at record 1 (in primary key order): bytes where the "
+                             "layout has no field"),
             std::string::npos)
       << outcome.err;
+  EXPECT_FALSE(dir_.exists("out.csv"));
+  // A record with spaces there is written whole.
+  dir_.write("blank.txt", std::string(10, ' ') + "extra-data\n");
+  ASSERT_EQ(kestril({"LOAD", "blank.txt", "blank.dat"}).exit_status, 0);
+  outcome = kestril({"--lenient", "--format=csv", "DUMP", "blank.dat", "out.csv"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("out.csv"), "W-EXTRA\nextra-data\n");
+  EXPECT_NE(outcome.err.find(note), std::string::npos) << outcome.err;
+}
+
+// A LOAD puts spaces where the layout has no field: a DUMP of a record with
+// other bytes there stops, whether they stand in the record or in an
+// occurrence of a table DEPENDING ON a count, in a record of any length.
+TEST_F(FieldLayouts, ADumpStopsAtBytesWhereNoFieldIsThatAreNotSpaces) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  FILLER              PIC X.\n"
+             "           05  W-COUNT             PIC 9.\n"
+             "           05  W-LOT OCCURS 0 TO 2 DEPENDING ON W-COUNT.\n"
+             "               10  FILLER          PIC X.\n"
+             "               10  W-CODE          PIC X(2).\n"
+             "               10  FILLER          PIC X.\n");
+  struct Case {
+    const char* name;
+    const char* lines;
+    int status;
+    const char* csv_or_said;
+  };
+  const Case cases[] = {
+      {"spaces there", "I001 1 AA \nI004 2 DD  EE \n", 0,
+       "W-KEY,W-COUNT,W-CODE(1),W-CODE(2)\nI001,1,AA,\nI004,2,DD,EE\n"},
+      // The last byte of the last occurrence the count holds.
+      {"in an occurrence", "I001 1 AA \nI002 1 BB*\n", 51, "record 2"},
+      {"in a later occurrence", "I001 2 AA *CC \n", 51, "record 1"},
+      {"in the record", "I003*0\n", 51, "record 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("w.txt", c.lines);
+    std::filesystem::remove(dir_ / "w.dat");
+    ASSERT_EQ(kestril({"--lenient", "LOAD", "w.txt", "w.dat"}).exit_status, 0);
+    dir_.write("w.csv", "earlier\n");
+    const Outcome outcome = kestril({"--format=csv", "DUMP", "w.dat", "w.csv"});
+    EXPECT_EQ(outcome.exit_status, c.status) << outcome.out << outcome.err;
+    if (c.status == 0) {
+      EXPECT_EQ(dir_.read("w.csv"), c.csv_or_said);
+      continue;
+    }
+    EXPECT_NE(outcome.err.find("kestril: DUMP stopped at " + std::string(c.csv_or_said) +
+                               " (in primary key order): bytes where the layout has no field "
+                               "(FILLER, an unnamed item, a redefining item past the item it "
+                               "redefines) are not spaces, and a LOAD of the file would put "
+                               "spaces there; --format=fixed keeps every byte; nothing is "
+                               "written, w.csv is left as it was"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(dir_.read("w.csv"), "earlier\n");
+  }
 }
 
 // The display file is this run's own: the runtime's settings for line

@@ -53,6 +53,23 @@ constexpr TemplateLine lines[] = {
     {31, Made::fixed, 8, "01  DISPLAY-PATH-NAME PIC X(4096)."},
     {32, Made::fixed, 8, "01  RECORDS-ADDED  PIC 9(7)  VALUE ZERO."},
     {33, Made::fixed, 8, "01  RECORDS-READ   PIC 9(7)  VALUE ZERO."},
+    // Where the record has no field: the runs of such bytes, found once, and
+    // the bytes of the fields at the first look. 65535 bytes is the longest
+    // record the compiler takes for an indexed file, which has at most half
+    // as many runs.
+    {insertion_point("A"), Made::fixed, 8, "01  KX-LENGTH    PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-LONGEST   PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-AT        PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-G         PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-SIZE      PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-IN-GAP    PIC X."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-GAP-COUNT PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-GAPS."},
+    {insertion_point("A"), Made::fixed, 12, "02  KX-GAP OCCURS 32768."},
+    {insertion_point("A"), Made::fixed, 16, "03  KX-GAP-AT   PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 16, "03  KX-GAP-END  PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 16, "03  KX-GAP-SIZE PIC 9(9) COMP-5."},
+    {insertion_point("A"), Made::fixed, 8, "01  KX-FIELD-BYTES PIC X(65535)."},
     {insertion_point("I"), Made::fields, 8, "subscripts"},
     {34, Made::run_mode, 8, "01  LOAD-OR-DUMP   PIC X(08) VALUE \""},
     {35, Made::blank, 0, ""},
@@ -128,6 +145,7 @@ constexpr TemplateLine lines[] = {
     {105, Made::fixed, 12, "MOVE ZERO TO RECORDS-READ."},
     {106, Made::fixed, 12, "OPEN OUTPUT SEQ-FILE."},
     {insertion_point("B"), Made::fixed, 12, "MOVE ZERO TO KX-B."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM 500-FIND-GAPS."},
     {107, Made::fixed, 8, "100-LOOP."},
     {108, Made::fixed, 12, "READ ISAM-FILE NEXT RECORD"},
     {109, Made::fixed, 17, "AT END GO TO 100-EOF"},
@@ -135,6 +153,7 @@ constexpr TemplateLine lines[] = {
     {111, Made::blank, 0, ""},
     {112, Made::fixed, 12, "ADD  1  TO  RECORDS-READ."},
     {113, Made::fixed, 12, "PERFORM 400-TO-DISPLAY."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM 510-CHECK-GAPS."},
     {114, Made::fields, 12, "block write"},
     {115, Made::fixed, 12, "GO TO 100-LOOP."},
     {116, Made::blank, 0, ""},
@@ -155,6 +174,8 @@ constexpr TemplateLine lines[] = {
     {130, Made::fixed, 8, "*> a count is at its longest while the record is cleared."},
     {131, Made::fixed, 8, "300-FROM-DISPLAY SECTION."},
     {132, Made::fixed, 8, "300-ENTRY."},
+    {insertion_point("R"), Made::fields, 12, "clear"},
+    {insertion_point("R"), Made::fixed, 8, "300-FIELDS."},
     {insertion_point("R"), Made::fields, 12, "from display"},
     {133, Made::blank, 0, ""},
     {134, Made::fixed, 8, "*> The record into the display record: a number whose bytes"},
@@ -162,6 +183,61 @@ constexpr TemplateLine lines[] = {
     {136, Made::fixed, 8, "400-TO-DISPLAY SECTION."},
     {137, Made::fixed, 8, "400-ENTRY."},
     {insertion_point("W"), Made::fields, 12, "to display"},
+    {insertion_point("A"), Made::blank, 0, ""},
+    {insertion_point("A"), Made::fixed, 8, "*> The runs of bytes where the record has no field, which a LOAD"},
+    {insertion_point("A"), Made::fixed, 8, "*> fills with spaces: those that the fields moved into the record"},
+    {insertion_point("A"), Made::fixed, 8, "*> leave as they were, low-values once and high-values once."},
+    {insertion_point("A"), Made::fixed, 8, "500-FIND-GAPS SECTION."},
+    {insertion_point("A"), Made::fixed, 8, "500-ENTRY."},
+    {insertion_point("A"), Made::fields, 12, "counts at most"},
+    {insertion_point("A"), Made::fixed, 12, "MOVE FUNCTION LENGTH (ISAM-RECORD) TO KX-LONGEST."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE 1 TO KX-B."},
+    {insertion_point("A"), Made::fixed, 12, "INITIALIZE KX-R (1)."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE LOW-VALUES TO ISAM-RECORD (1:KX-LONGEST)."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM 300-FIELDS."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE ISAM-RECORD (1:KX-LONGEST) TO KX-FIELD-BYTES."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE HIGH-VALUES TO ISAM-RECORD (1:KX-LONGEST)."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM 300-FIELDS."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE ZERO TO KX-GAP-COUNT."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE \"N\" TO KX-IN-GAP."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM VARYING KX-AT FROM 1 BY 1 UNTIL KX-AT > KX-LONGEST"},
+    {insertion_point("A"), Made::fixed, 16, "IF ISAM-RECORD (KX-AT:1) = KX-FIELD-BYTES (KX-AT:1)"},
+    {insertion_point("A"), Made::fixed, 20, "MOVE \"N\" TO KX-IN-GAP"},
+    {insertion_point("A"), Made::fixed, 16, "ELSE"},
+    {insertion_point("A"), Made::fixed, 20, "IF KX-IN-GAP = \"N\""},
+    {insertion_point("A"), Made::fixed, 24, "ADD 1 TO KX-GAP-COUNT"},
+    {insertion_point("A"), Made::fixed, 24, "MOVE KX-AT TO KX-GAP-AT (KX-GAP-COUNT)"},
+    {insertion_point("A"), Made::fixed, 20, "END-IF"},
+    {insertion_point("A"), Made::fixed, 20, "MOVE \"Y\" TO KX-IN-GAP"},
+    {insertion_point("A"), Made::fixed, 20, "MOVE KX-AT TO KX-GAP-END (KX-GAP-COUNT)"},
+    {insertion_point("A"), Made::fixed, 20, "COMPUTE KX-GAP-SIZE (KX-GAP-COUNT) ="},
+    {insertion_point("A"), Made::fixed, 24, "KX-AT - KX-GAP-AT (KX-GAP-COUNT) + 1"},
+    {insertion_point("A"), Made::fixed, 16, "END-IF"},
+    {insertion_point("A"), Made::fixed, 12, "END-PERFORM."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE ZERO TO KX-B."},
+    {insertion_point("A"), Made::blank, 0, ""},
+    {insertion_point("A"), Made::fixed, 8, "*> A record with other bytes than spaces in a run of them, within"},
+    {insertion_point("A"), Made::fixed, 8, "*> the length it was read with, gets \"!\" for its end, which"},
+    {insertion_point("A"), Made::fixed, 8, "*> kestril reports."},
+    {insertion_point("A"), Made::fixed, 8, "510-CHECK-GAPS SECTION."},
+    {insertion_point("A"), Made::fixed, 8, "510-ENTRY."},
+    {insertion_point("A"), Made::fixed, 12, "MOVE FUNCTION LENGTH (ISAM-RECORD) TO KX-LENGTH."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM VARYING KX-G FROM 1 BY 1 UNTIL KX-G > KX-GAP-COUNT"},
+    {insertion_point("A"), Made::fixed, 16, "MOVE KX-GAP-SIZE (KX-G) TO KX-SIZE"},
+    {insertion_point("A"), Made::fixed, 16, "IF KX-GAP-END (KX-G) > KX-LENGTH"},
+    {insertion_point("A"), Made::fixed, 20, "MOVE ZERO TO KX-SIZE"},
+    {insertion_point("A"), Made::fixed, 20, "IF KX-GAP-AT (KX-G) NOT > KX-LENGTH"},
+    {insertion_point("A"), Made::fixed, 24, "COMPUTE KX-SIZE ="},
+    {insertion_point("A"), Made::fixed, 28, "KX-LENGTH - KX-GAP-AT (KX-G) + 1"},
+    {insertion_point("A"), Made::fixed, 20, "END-IF"},
+    {insertion_point("A"), Made::fixed, 16, "END-IF"},
+    {insertion_point("A"), Made::fixed, 16, "IF KX-SIZE > 0"},
+    {insertion_point("A"), Made::fixed, 20, "IF ISAM-RECORD (KX-GAP-AT (KX-G):KX-SIZE)"},
+    {insertion_point("A"), Made::fixed, 24, "NOT = SPACES"},
+    {insertion_point("A"), Made::fixed, 24, "MOVE \"!\" TO KX-END (KX-B)"},
+    {insertion_point("A"), Made::fixed, 20, "END-IF"},
+    {insertion_point("A"), Made::fixed, 16, "END-IF"},
+    {insertion_point("A"), Made::fixed, 12, "END-PERFORM."},
 };
 
 constexpr int last_text_column = 72;
@@ -319,16 +395,18 @@ void write_moves(SourceWriter out, const FieldList& fields, bool to_display) {
   }
 }
 
-void write_from_display(SourceWriter out, const FieldList& fields) {
-  // The record is cleared at its longest: each table that depends on a
-  // count holds all its occurrences while the spaces are moved.
+// Each table that depends on a count made to hold all its occurrences: the
+// record at its longest.
+void write_counts_at_most(SourceWriter out, const FieldList& fields) {
   for (const FieldItem& item : fields.items) {
     if (item.depending < 0) continue;
     write_words(out, 12,
                 joined({"MOVE", std::to_string(item.occurs), "TO"},
                        reference(fields, item.depending, false)));
   }
-  write_words(out, 12, {"MOVE", "SPACES", "TO", "ISAM-RECORD."});
+}
+
+void write_from_display(SourceWriter out, const FieldList& fields) {
   write_moves(out, fields, false);
   write_fixed(out, 12, ".");
 }
@@ -397,6 +475,13 @@ void write_field_lines(SourceWriter out, const FieldList& fields, RunMode mode,
     for (int table = 1; table <= deepest; ++table) {
       write_fixed(out, 8, "01  KX-I" + std::to_string(table) + "  PIC 9(9) COMP-5.");
     }
+  } else if (part == "counts at most") {
+    write_counts_at_most(out, fields);
+  } else if (part == "clear") {
+    // The record is cleared at its longest: each table that depends on a
+    // count holds all its occurrences while the spaces are moved.
+    write_counts_at_most(out, fields);
+    write_words(out, 12, {"MOVE", "SPACES", "TO", "ISAM-RECORD."});
   } else if (part == "from display") {
     write_from_display(out, fields);
   } else if (part == "to display") {

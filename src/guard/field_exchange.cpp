@@ -108,6 +108,14 @@ class FieldWriter {
     put(out, line);
   }
 
+  [[noreturn]] void bytes_of_no_field(OutputFile& out, std::int64_t number) {
+    record_ = number;
+    fail(out,
+         "bytes where the layout has no field (FILLER, an unnamed item, a redefining item "
+         "past the item it redefines) are not spaces, and a LOAD of the file would put spaces "
+         "there; --format=fixed keeps every byte");
+  }
+
   void record(OutputFile& out, std::string_view display, std::int64_t number) {
     record_ = number;
     display_ = display;
@@ -237,14 +245,18 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
   std::int64_t count = 0;
   const std::string left = "; " + text_path + " is left as it was";
   while (display.read(length, record)) {
-    if (record[length - 1] != '\n') {
+    if (record[length - 1] != '\n' && record[length - 1] != '!') {
       out->close();
       report_stop(platform,
                   "the display file " + display_path + " does not hold records of " +
                       std::to_string(length) + " bytes" + left,
                   field_file_status);
     }
-    writer.record(*out, std::string_view(record).substr(0, length - 1), ++count);
+    ++count;
+    // The program marks a record that a LOAD of its fields would not give
+    // back: bytes where no field is that are not spaces.
+    if (record[length - 1] == '!') writer.bytes_of_no_field(*out, count);
+    writer.record(*out, std::string_view(record).substr(0, length - 1), count);
   }
   if (display.failed() || !record.empty()) {
     out->close();

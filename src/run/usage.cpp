@@ -118,7 +118,8 @@ Exit status:
   48    LOAD or APPEND: the command ended with status 0 on a full disk ("No
         space left on device"): the file was put back
   50    --format=csv or jsonl LOAD or APPEND: a bad value; nothing loaded
-  51    --format=csv or jsonl DUMP: a record whose number bytes are no number
+  51    --format=csv or jsonl DUMP: a record whose number bytes are no number,
+        or with other bytes than spaces where the layout has no field
   52    --format=csv or jsonl: the display file or the text file could not be
         read or written
   128+N kestril received signal N (SIGINT, SIGTERM, SIGHUP): the command was
