@@ -324,6 +324,52 @@ TEST(Lengths, AppendWithThePrimaryKeyElsewhereInTheRecordIsRefused) {
   EXPECT_EQ(run_in(dir, {"APPEND", "more.txt", "parts.dat"}, right).exit_status, 1);
 }
 
+// The same for a split key, whose parts the layout puts elsewhere: the key
+// the runtime makes of a record is its parts' bytes one after the other.
+TEST(Lengths, AppendWithASplitKeysPartsElsewhereIsRefused) {
+  const TempDir dir;
+  dir.write("PARTSEL.cpy",
+            "           SELECT PART-FILE ASSIGN TO PARTFILE\n"
+            "               ORGANIZATION IS INDEXED\n"
+            "               ACCESS MODE IS DYNAMIC\n"
+            "               RECORD KEY IS PART-KEY = PART-PLANT PART-NO.\n");
+  dir.write("PARTREC.cpy",
+            "       01  PART-RECORD.\n"
+            "           05  PART-NO             PIC X(6).\n"
+            "           05  PART-PLANT          PIC X(2).\n"
+            "           05  PART-NOTE           PIC X(12).\n");
+  dir.write("MOVEDREC.cpy",
+            "       01  PART-RECORD.\n"
+            "           05  PART-PLANT          PIC X(2).\n"
+            "           05  PART-NO             PIC X(6).\n"
+            "           05  PART-NOTE           PIC X(12).\n");
+  dir.write("parts.txt", "100001P1note 1\n100002P2note 2\n");
+  dir.write("more.txt", "100003P1note 3\n");
+  const std::vector<std::string> right = {"PARTSEL", "NOFD", "PARTREC"};
+  const std::vector<std::string> moved = {"PARTSEL", "NOFD", "MOVEDREC"};
+  ASSERT_EQ(run_in(dir, {"--lenient", "LOAD", "parts.txt", "parts.dat"}, right).exit_status, 0);
+  const std::string indexed = dir.read("parts.dat");
+
+  const Outcome append = run_in(dir, {"--lenient", "APPEND", "more.txt", "parts.dat"}, moved);
+  EXPECT_EQ(append.exit_status, 46);
+  EXPECT_EQ(last_line(append.err),
+            "kestril: APPEND refused: the record layout puts the primary key PART-KEY at bytes 0 "
+            "to 1 and 2 to 7 of the record (from 0), but record 1 of parts.dat (in key order) is "
+            "filed under the key x\"5031313030303031\" and holds x\"3130303030315031\" there, "
+            "and 1 more record is filed so: the record layout does not match the indexed file, "
+            "and the records added would be filed under the wrong key. Check the record layout "
+            "copylib against the program that writes the file; nothing was run");
+  EXPECT_EQ(dir.read("parts.dat"), indexed);
+
+  const Outcome check = run_in(dir, {"--lenient", "CHECK", "parts.dat"}, right);
+  EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("the records of parts.dat are filed under their bytes at bytes 6 to 7 "
+                           "and 0 to 5, where the record layout puts the primary key PART-KEY"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(run_in(dir, {"--lenient", "APPEND", "more.txt", "parts.dat"}, right).exit_status, 0);
+}
+
 // A record of varying length: the file's records must lie within the
 // shortest and longest the compiler makes of the FD's RECORD VARYING.
 TEST(Lengths, RecordsOfVaryingLengthLieWithinTheLayouts) {

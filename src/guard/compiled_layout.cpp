@@ -45,6 +45,8 @@ struct FieldFacts {
   std::size_t size = 0;
   std::string attribute;  // a_N
   std::string name;       // from the comment after it
+  std::string base;       // b_N, the storage the field lies in
+  std::optional<unsigned long> offset;  // its first byte's place in that storage
 };
 
 struct AttributeFacts {
@@ -68,7 +70,22 @@ void read_storage(std::string_view headers, std::map<std::string, FieldFacts>& f
       const auto size = brace == std::string_view::npos ? std::nullopt : number_at(line, brace + 1);
       const auto attribute = line.find("&a_");
       if (!size || attribute == std::string_view::npos) continue;
-      FieldFacts field{*size, std::string(word_at(line, attribute + 1)), ""};
+      FieldFacts field{*size, std::string(word_at(line, attribute + 1)), "", "", std::nullopt};
+      // The data: "b_N" or "b_N + OFFSET".
+      const auto data = line.find(',', brace);
+      if (data != std::string_view::npos) {
+        std::size_t at = data + 1;
+        while (at < line.size() && line[at] == ' ') ++at;
+        if (line.substr(at, 2) == "b_") {
+          field.base = std::string(word_at(line, at));
+          const std::size_t after = at + field.base.size();
+          if (line.substr(after, 3) == " + ") {
+            field.offset = number_at(line, after + 3);
+          } else if (line.substr(after, 1) == ",") {
+            field.offset = 0;
+          }
+        }
+      }
       const auto comment = line.find("/* ");
       const auto comment_end = line.rfind(" */");
       if (comment != std::string_view::npos && comment_end > comment) {
@@ -143,12 +160,17 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
   layout.text_record_min = *text_min;
   layout.text_record_max = *text_max;
   layout.keys.resize(*key_count);
+  std::string record_base;
   for (const auto& [id, field] : fields) {
-    if (field.name == "ISAM-RECORD") layout.first_record = field.size;
+    if (field.name == "ISAM-RECORD") {
+      layout.first_record = field.size;
+      record_base = field.base;
+    }
   }
   // Each key's field, and the parts of a split key, which replace it.
   std::vector<std::vector<std::string>> parts(*key_count);
   std::vector<std::string> key_fields(*key_count);
+  std::vector<std::optional<unsigned long>> key_offsets(*key_count);
 
   std::size_t start = 0;
   while (start < program.size()) {
@@ -174,7 +196,7 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
     } else if (member.starts_with("tf_suppress = ")) {
       key.suppressed = number_at(member, 14).value_or(0) != 0;
     } else if (member.starts_with("offset = ")) {
-      key.offset = number_at(member, 9);
+      key_offsets[*index] = number_at(member, 9);
     }
   }
 
@@ -183,20 +205,28 @@ std::optional<CompiledLayout> read_compiled_layout(std::string_view program,
     const auto field = fields.find(key_fields[index]);
     if (field == fields.end()) return std::nullopt;
     key.name = field->second.name;
-    if (parts[index].empty()) {
-      parts[index].push_back(key_fields[index]);
-    } else {
-      key.offset.reset();
-    }
+    const bool split = !parts[index].empty();
+    if (!split) parts[index].push_back(key_fields[index]);
+    bool placed = split || key_offsets[index].has_value();
     for (const std::string& part_id : parts[index]) {
       const auto part = fields.find(part_id);
       if (part == fields.end()) return std::nullopt;
       key.length += part->second.size;
+      // A key of one item lies where the key table says; each part of a
+      // split key where its item lies in the record.
+      if (!split) {
+        if (key_offsets[index]) key.place.push_back({*key_offsets[index], part->second.size});
+      } else if (part->second.offset && !record_base.empty() && part->second.base == record_base) {
+        key.place.push_back({*part->second.offset, part->second.size});
+      } else {
+        placed = false;
+      }
       const auto attribute = attributes.find(part->second.attribute);
       if (attribute != attributes.end() && is_signed_binary_or_packed(attribute->second)) {
         key.bytes_not_in_numeric_order = true;
       }
     }
+    if (!placed) key.place.clear();
   }
   return layout;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/berkeley_db.hpp"
 #include "run/run.hpp"
 
 namespace kestril {
@@ -22,10 +23,10 @@ struct CompiledKey {
   // A part of the key is a signed binary or packed number, whose bytes do
   // not sort in the order of the numbers.
   bool bytes_not_in_numeric_order = false;
-  // Where the runtime takes the key from in each record (from 0); empty for
-  // a split key, whose parts lie apart, or where the translation does not
-  // say.
-  std::optional<std::size_t> offset = std::nullopt;
+  // Where the runtime takes the key from in each record: one part, or the
+  // parts of a split key in the key's order; empty where the translation
+  // does not say.
+  KeyPlace place = {};
 };
 
 struct CompiledLayout {

@@ -175,12 +175,29 @@ std::vector<FileFinding> check_indexed_file(Platform& platform, const std::strin
   return findings;
 }
 
+namespace {
+
+// "byte 7" for a key of one item; "bytes 49 to 52 and 0 to 5" for a split
+// key, its parts in the key's order.
+std::string place_words(const KeyPlace& place) {
+  if (place.size() == 1) return "byte " + std::to_string(place.front().offset);
+  std::string words = "bytes ";
+  for (std::size_t part = 0; part < place.size(); ++part) {
+    if (part > 0) words += part + 1 == place.size() ? " and " : ", ";
+    words += std::to_string(place[part].offset) + " to " +
+             std::to_string(place[part].offset + place[part].length - 1);
+  }
+  return words;
+}
+
+}  // namespace
+
 std::vector<FileFinding> check_key_places(Platform& platform, const std::string& path,
                                           const CompiledLayout& layout,
                                           const IndexedFileFacts& facts, bool all) {
   std::vector<FileFinding> findings;
   const CompiledKey& primary_key = layout.keys.front();
-  if (!primary_key.offset || facts.records.value_or(0) == 0) return findings;
+  if (primary_key.place.empty() || facts.records.value_or(0) == 0) return findings;
   const std::string advice =
       ": the record layout does not match the indexed file, and the records added would be "
       "filed under the wrong key. Check the record layout copylib against the program that "
@@ -189,11 +206,11 @@ std::vector<FileFinding> check_key_places(Platform& platform, const std::string&
   // layout with the key somewhere else, of the same length, files new
   // records beside records with the same key at its true place).
   const auto elsewhere =
-      platform.find_indexed_keys_elsewhere(path, *primary_key.offset, primary_key.length);
+      platform.find_indexed_keys_elsewhere(path, primary_key.place);
   if (elsewhere && elsewhere->records > 0) {
     std::string line =
-        "the record layout puts the primary key " + primary_key.name + " at byte " +
-        std::to_string(*primary_key.offset) + " of the record (from 0), but record " +
+        "the record layout puts the primary key " + primary_key.name + " at " +
+        place_words(primary_key.place) + " of the record (from 0), but record " +
         std::to_string(elsewhere->first_number) + " of " + path +
         " (in key order) is filed under the key " + hex_literal(elsewhere->first_key) +
         " and holds " + hex_literal(elsewhere->first_bytes) + " there";
@@ -205,8 +222,8 @@ std::vector<FileFinding> check_key_places(Platform& platform, const std::string&
     findings.push_back({false, line + advice});
     if (!all) return findings;
   } else if (elsewhere) {
-    findings.push_back({true, "the records of " + path + " are filed under their bytes at byte " +
-                                  std::to_string(*primary_key.offset) +
+    findings.push_back({true, "the records of " + path + " are filed under their bytes at " +
+                                  place_words(primary_key.place) +
                                   ", where the record layout puts the primary key " +
                                   primary_key.name});
   }
@@ -220,19 +237,19 @@ std::vector<FileFinding> check_key_places(Platform& platform, const std::string&
       every > 1 ? " (of one entry in " + std::to_string(every) + " looked at)" : "";
   for (std::size_t index = 1; index < layout.keys.size() && index < facts.paths.size(); ++index) {
     const CompiledKey& key = layout.keys[index];
-    if (!key.offset) continue;
+    if (key.place.empty()) continue;
     const auto entries = platform.find_index_entries_elsewhere(
-        path, facts.paths[index], primary_key.length, *key.offset, key.length, every);
+        path, facts.paths[index], primary_key.length, key.place, every);
     if (!entries) continue;
     if (entries->records == 0) {
       findings.push_back(
-          {true, "the entries of " + facts.paths[index] + " hold their records' bytes at byte " +
-                     std::to_string(*key.offset) +
+          {true, "the entries of " + facts.paths[index] + " hold their records' bytes at " +
+                     place_words(key.place) +
                      ", where the record layout puts the alternate key " + key.name + looked_at});
       continue;
     }
-    std::string line = "the record layout puts the alternate key " + key.name + " at byte " +
-                       std::to_string(*key.offset) + " of the record (from 0), but entry " +
+    std::string line = "the record layout puts the alternate key " + key.name + " at " +
+                       place_words(key.place) + " of the record (from 0), but entry " +
                        std::to_string(entries->first_number) + " of " + facts.paths[index] +
                        " (in key order) is " + hex_literal(entries->first_key) +
                        ", and its record holds " + hex_literal(entries->first_bytes) + " there";

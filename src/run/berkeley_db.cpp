@@ -163,18 +163,27 @@ std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string
   return found;
 }
 
+bool bytes_at(std::string_view record, const KeyPlace& place, std::string& bytes) {
+  bytes.clear();
+  for (const KeyPart& part : place) {
+    if (part.offset >= record.size()) return false;
+    const std::string_view there = record.substr(part.offset, part.length);
+    bytes.append(there);
+    if (there.size() != part.length) return false;
+  }
+  return true;
+}
+
 std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
-                                                              std::size_t offset,
-                                                              std::size_t length) {
+                                                              const KeyPlace& place) {
   Database database;
   if (!open_read_only(database, path)) return std::nullopt;
   RecordsHolding found;
   std::int64_t number = 0;
+  std::string there;
   const bool read = visit_in_bulk(database, [&](std::string_view filed, std::string_view record) {
     ++number;
-    const std::string_view there =
-        offset < record.size() ? record.substr(offset, length) : std::string_view();
-    if (there.size() == length && there == filed) return true;
+    if (bytes_at(record, place, there) && there == filed) return true;
     if (found.records++ == 0) {
       found.first_number = number;
       found.first_key.assign(filed);
@@ -188,7 +197,7 @@ std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string&
 
 std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
     const std::string& primary_path, const std::string& index_path, std::size_t primary_key_length,
-    std::size_t offset, std::size_t length, std::int64_t every) {
+    const KeyPlace& place, std::int64_t every) {
   Database primary;
   Database index;
   if (!open_read_only(primary, primary_path) || !open_read_only(index, index_path)) {
@@ -197,10 +206,11 @@ std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
   RecordsHolding found;
   std::int64_t number = 0;
   bool looked_up = true;
+  std::string there;
   const bool read = visit_in_bulk(index, [&](std::string_view filed, std::string_view points_to) {
     ++number;
     if (every > 1 && (number - 1) % every != 0) return true;
-    std::string_view there;
+    there.clear();
     if (points_to.size() >= primary_key_length) {
       DBT primary_key;
       DBT record;
@@ -215,8 +225,7 @@ std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
       }
       if (got == 0) {
         const std::string_view bytes(static_cast<const char*>(record.data), record.size);
-        if (offset < bytes.size()) there = bytes.substr(offset, length);
-        if (there.size() == length && there == filed) return true;
+        if (bytes_at(bytes, place, there) && there == filed) return true;
       }
     }
     if (found.records++ == 0) {

@@ -7,8 +7,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestril {
+
+// Where the runtime takes a key from in each record: one part for a key
+// that is one item, a part for each item of a split key, whose bytes the
+// key holds one after the other.
+struct KeyPart {
+  std::size_t offset = 0;  // from the record's first byte, from 0
+  std::size_t length = 0;
+};
+using KeyPlace = std::vector<KeyPart>;
+
+// The bytes of `record` at `place`, one part after the other; false when
+// the record is too short to hold them all (`bytes` then holds what it has).
+bool bytes_at(std::string_view record, const KeyPlace& place, std::string& bytes);
 
 // The number of records in the Berkeley DB file `path`, opened read-only
 // and by itself, as GnuCOBOL opens it; empty when the file does not open as
@@ -40,25 +54,24 @@ std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& 
                                                              std::size_t record_length);
 
 // The records of the Berkeley DB file `path` (opened as for the count) that
-// are not filed under the `length` bytes at `offset` of their data, where
-// the runtime takes a record's key from: a record too short to hold them
-// counts too. The first one's bytes there (as many as it has) are
-// `first_bytes`. Empty when it does not open or cannot be read to its end.
+// are not filed under their bytes at `place`, where the runtime takes a
+// record's key from: a record too short to hold them counts too. The first
+// one's bytes there (as many as it has) are `first_bytes`. Empty when it
+// does not open or cannot be read to its end.
 std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
-                                                              std::size_t offset,
-                                                              std::size_t length);
+                                                              const KeyPlace& place);
 
 // Of every `every`-th entry of the alternate index `index_path` (the first,
-// then one in `every`), those whose key is not the `length` bytes at
-// `offset` of the record they point to in the primary file `primary_path`
-// (its primary key the first `primary_key_length` bytes of the entry's
-// data); an entry whose record is not there, or is too short, counts too.
-// `first_number` is the first such entry's place in the index, `first_key`
-// its key, `first_bytes` its record's bytes at `offset`. Empty when either
-// does not open or cannot be read to its end.
+// then one in `every`), those whose key is not the bytes at `place` of the
+// record they point to in the primary file `primary_path` (its primary key
+// the first `primary_key_length` bytes of the entry's data); an entry whose
+// record is not there, or is too short, counts too. `first_number` is the
+// first such entry's place in the index, `first_key` its key, `first_bytes`
+// its record's bytes at `place`. Empty when either does not open or cannot
+// be read to its end.
 std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
     const std::string& primary_path, const std::string& index_path,
-    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every);
+    std::size_t primary_key_length, const KeyPlace& place, std::int64_t every);
 
 // True when `path` opens as a Berkeley DB file, read-only.
 bool is_berkeley_db_file(const std::string& path);

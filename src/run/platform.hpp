@@ -229,18 +229,16 @@ class IndexedFiles {
   // bytes or more; empty when `path` is not such a file.
   virtual std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
                                                                    std::size_t record_length) = 0;
-  // The records of an indexed file not filed under the `length` bytes at
-  // `offset` of the record; empty when `path` is not such a file.
+  // The records of an indexed file not filed under their bytes at `place`;
+  // empty when `path` is not such a file.
   virtual std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path,
-                                                                    std::size_t offset,
-                                                                    std::size_t length) = 0;
+                                                                    const KeyPlace& place) = 0;
   // Of every `every`-th entry of the alternate index `index_path`, those
-  // not filed under the `length` bytes at `offset` of the record of
-  // `primary_path` they point to; empty when either is not such a file.
+  // not filed under the bytes at `place` of the record of `primary_path`
+  // they point to; empty when either is not such a file.
   virtual std::optional<RecordsHolding> find_index_entries_elsewhere(
       const std::string& primary_path, const std::string& index_path,
-      std::size_t primary_key_length, std::size_t offset, std::size_t length,
-      std::int64_t every) = 0;
+      std::size_t primary_key_length, const KeyPlace& place, std::int64_t every) = 0;
   // Every entry of one file of an indexed file; empty when `path` is not
   // such a file or cannot be read to its end.
   virtual std::optional<IndexedFileSurvey> survey_indexed_file(const std::string& path) = 0;

@@ -526,17 +526,16 @@ std::optional<RecordsHolding> SystemPlatform::find_indexed_blank_records(
   return find_berkeley_db_blank_records(path, record_length);
 }
 
-std::optional<RecordsHolding> SystemPlatform::find_indexed_keys_elsewhere(const std::string& path,
-                                                                          std::size_t offset,
-                                                                          std::size_t length) {
-  return find_berkeley_db_keys_elsewhere(path, offset, length);
+std::optional<RecordsHolding> SystemPlatform::find_indexed_keys_elsewhere(
+    const std::string& path, const KeyPlace& place) {
+  return find_berkeley_db_keys_elsewhere(path, place);
 }
 
 std::optional<RecordsHolding> SystemPlatform::find_index_entries_elsewhere(
     const std::string& primary_path, const std::string& index_path,
-    std::size_t primary_key_length, std::size_t offset, std::size_t length, std::int64_t every) {
+    std::size_t primary_key_length, const KeyPlace& place, std::int64_t every) {
   return find_berkeley_db_index_entries_elsewhere(primary_path, index_path, primary_key_length,
-                                                  offset, length, every);
+                                                  place, every);
 }
 
 namespace {

@@ -37,13 +37,11 @@ class SystemPlatform final : public Platform {
   std::optional<RecordsHolding> find_indexed_blank_records(const std::string& path,
                                                            std::size_t record_length) override;
   std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path,
-                                                            std::size_t offset,
-                                                            std::size_t length) override;
+                                                            const KeyPlace& place) override;
   std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string& primary_path,
                                                              const std::string& index_path,
                                                              std::size_t primary_key_length,
-                                                             std::size_t offset,
-                                                             std::size_t length,
+                                                             const KeyPlace& place,
                                                              std::int64_t every) override;
   std::unique_ptr<FollowedFile> follow_file(const std::string& path) override;
   bool error_is_terminal() override;

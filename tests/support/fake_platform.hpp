@@ -90,13 +90,13 @@ class RefusingPlatform : public Platform {
                                                            std::size_t) override {
     return std::nullopt;
   }
-  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string&, std::size_t,
-                                                            std::size_t) override {
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string&,
+                                                            const KeyPlace&) override {
     return std::nullopt;
   }
   std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string&,
                                                              const std::string&, std::size_t,
-                                                             std::size_t, std::size_t,
+                                                             const KeyPlace&,
                                                              std::int64_t) override {
     return std::nullopt;
   }
@@ -296,14 +296,14 @@ class FakePlatform final : public RefusingPlatform {
     return RecordsHolding{};
   }
   // Every record of a fake indexed file is filed under its key.
-  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path, std::size_t,
-                                                            std::size_t) override {
+  std::optional<RecordsHolding> find_indexed_keys_elsewhere(const std::string& path,
+                                                            const KeyPlace&) override {
     if (indexed_records.count(path) == 0) return std::nullopt;
     return RecordsHolding{};
   }
   std::optional<RecordsHolding> find_index_entries_elsewhere(const std::string& primary_path,
                                                              const std::string&, std::size_t,
-                                                             std::size_t, std::size_t,
+                                                             const KeyPlace&,
                                                              std::int64_t) override {
     if (indexed_records.count(primary_path) == 0) return std::nullopt;
     return RecordsHolding{};
