@@ -3,6 +3,7 @@
 #include <string>
 
 #include "copylib/default_reading_note.hpp"
+#include "copylib/indicator_lines.hpp"
 #include "copylib/reader.hpp"
 #include "run/stop.hpp"
 
@@ -16,6 +17,7 @@ void read_statement_table(CopylibReading& copylib, Console& console, LineTable& 
     read_copylib(copylib);
     if (is_end_of_copylib(copylib)) break;
     if (index > line_table_lines) break;  // an eleventh line: never stored
+    refuse_indicator_line(copylib, console, index);
     // A "*" comment of an unnumbered copylib reaches the table as text.
     if (copylib.numbered_flag != flag_set && copylib.copylib_record.at(7) == '*' &&
         copylib.copylib_record.at(8) != '>') {

@@ -70,6 +70,7 @@ void read_copylib(CopylibReading& copylib) {
 
   CopylibLine& record = copylib.copylib_record;
   if (is_numeric(record.view(1, 5))) copylib.numbered_flag = flag_set;
+  copylib.numbered_indicator = copylib.numbered_flag == flag_set ? record.at(7) : space;
   if (copylib.numbered_flag == flag_set) {
     if (record.at(7) == '*') {
       const std::string text(record.view(8, 65));

@@ -1,5 +1,6 @@
 #include "generate/reading_steps.hpp"
 
+#include "analysis/default_layout_check.hpp"
 #include "analysis/fd.hpp"
 #include "analysis/lenient_fd.hpp"
 #include "analysis/lenient_record_layout.hpp"
@@ -62,7 +63,11 @@ constexpr ReadingSteps default_steps{
     .take_search_places = no_step,
     .analyze_select = [](Run& run) { analyze_select(copylib_access(run), run.tables); },
     .analyze_fd = [](Run& run) { analyze_fd(copylib_access(run), run.tables); },
-    .locate_layout = [](Run& run) { locate_record_copylib(copylib_access(run)); },
+    .locate_layout =
+        [](Run& run) {
+          locate_record_copylib(copylib_access(run));
+          check_record_layout_default(copylib_access(run));
+        },
     .check_layout_for_fields =
         [](Run& run) { check_layout_fixed_columns(run.copylib, run.platform, run.platform); },
     .write_key_lines = write_default_keys,

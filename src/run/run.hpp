@@ -186,6 +186,9 @@ struct CopylibReading {
   CopylibRead copylib_read = CopylibRead::line;
   char numbered_flag = flag_clear;
   char first_01_flag = flag_clear;
+  // Column 7 of the last line read from a numbered copylib (the indicator
+  // area the reading drops), a space for a line of an unnumbered one.
+  char numbered_indicator = ' ';
   // Every open of the last copylib search, in order, for the hint that a
   // failed search shows on standard error.
   std::vector<CopylibTrial> copylib_trials;

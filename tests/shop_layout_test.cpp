@@ -1,0 +1,179 @@
+// The generated program has to describe the indexed file as the shop's own
+// programs do, which COPY the same three copylibs: where a reading would
+// take a copylib otherwise than the compiler, a run that ends with status 0
+// would have filed the records under other bytes, at another length, than
+// the shop's programs read them. These cases are refused before anything is
+// written; the copylibs the compiler and the reading take alike still run,
+// and the shop's own program, compiled by cobc, reads back by its key each
+// record kestril loaded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/binary.hpp"
+#include "support/temp_dir.hpp"
+
+namespace kestril::testing {
+namespace {
+
+const std::string numbered_select =
+    "000010 SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+    "000020     ORGANIZATION IS INDEXED\n"
+    "000030     ACCESS MODE IS DYNAMIC\n"
+    "000040     RECORD KEY IS CUST-ID\n"
+    "000050     FILE STATUS IS CUST-STATUS.\n";
+const std::string numbered_fd =
+    "000010 FD  CUSTOMER-FILE\n"
+    "000020     LABEL RECORDS ARE STANDARD.\n";
+const std::string numbered_layout =
+    "000010 01  CUSTOMER-RECORD.\n"
+    "000020     05  CUST-ID             PIC X(6).\n"
+    "000030     05  CUST-NAME           PIC X(20).\n";
+const std::string records = "C00300BROWN, CHARLIE\nC00100SMITH, ALICE\n";
+
+// Reads the file through the three copylibs and shows each record found by
+// its key: the shop's view of what kestril wrote.
+const std::string shop_program =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. SHOPREAD.\n"
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           COPY CUSTSEL.\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "           COPY CUSTFD.\n"
+    "           COPY CUSTREC.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "       01  CUST-STATUS             PIC XX.\n"
+    "       PROCEDURE DIVISION.\n"
+    "           OPEN INPUT CUSTOMER-FILE\n"
+    "           DISPLAY \"OPEN \" CUST-STATUS\n"
+    "           MOVE \"C00100\" TO CUST-ID\n"
+    "           PERFORM READ-ONE\n"
+    "           MOVE \"C00300\" TO CUST-ID\n"
+    "           PERFORM READ-ONE\n"
+    "           CLOSE CUSTOMER-FILE\n"
+    "           STOP RUN.\n"
+    "       READ-ONE.\n"
+    "           READ CUSTOMER-FILE KEY IS CUST-ID\n"
+    "               INVALID KEY DISPLAY \"NOT FOUND \" CUST-ID\n"
+    "               NOT INVALID KEY DISPLAY \"FOUND \" CUST-ID \" \" CUST-NAME\n"
+    "           END-READ.\n";
+
+struct Copylibs {
+  std::string name;
+  std::string select = numbered_select;
+  std::string fd = numbered_fd;
+  std::string layout = numbered_layout;
+};
+
+void write_copylibs(const TempDir& dir, const Copylibs& c) {
+  dir.write("CUSTSEL.cpy", c.select);
+  dir.write("CUSTFD.cpy", c.fd);
+  dir.write("CUSTREC.cpy", c.layout);
+  dir.write("data.txt", records);
+}
+
+// A numbered copylib's column 7 marks lines the compiler does not take as
+// program text (a debugging line, a comment page), or joins to the line
+// before (a continuation). The default reading keeps columns 8-72 of them:
+// the debugging line's field would shift the key, and the FD's clause make
+// records of another length, while the run ends with status 0.
+TEST(ShopLayout, DefaultReadingRefusesIndicatorLinesItCannotRead) {
+  struct Case {
+    Copylibs copylibs;
+    std::string refused;  // the copylib and line named
+  };
+  const Case cases[] = {
+      {{.name = "debugging line in the layout",
+        .layout = "000010 01  CUSTOMER-RECORD.\n"
+                  "000020D    05  CUST-TRACE          PIC X(4).\n"
+                  "000030     05  CUST-ID             PIC X(6).\n"
+                  "000040     05  CUST-NAME           PIC X(20).\n"},
+       "copylib CUSTREC.cpy line 2: \"D\" in column 7"},
+      {{.name = "lower-case debugging line in the FD",
+        .fd = "000010 FD  CUSTOMER-FILE\n"
+              "000020d    RECORD CONTAINS 40 CHARACTERS\n"
+              "000030     LABEL RECORDS ARE STANDARD.\n"},
+       "copylib CUSTFD.cpy line 2: \"d\" in column 7"},
+      {{.name = "debugging key in the SELECT",
+        .select = "000010 SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+                  "000020     ORGANIZATION IS INDEXED\n"
+                  "000030     ACCESS MODE IS DYNAMIC\n"
+                  "000040     RECORD KEY IS CUST-ID\n"
+                  "000050D    ALTERNATE RECORD KEY IS CUST-NAME\n"
+                  "000060     FILE STATUS IS CUST-STATUS.\n"},
+       "copylib CUSTSEL.cpy line 5: \"D\" in column 7"},
+      {{.name = "comment page with text in the layout",
+        .layout = "000010/    05  CUST-OLD            PIC X(4).\n"
+                  "000020 01  CUSTOMER-RECORD.\n"
+                  "000030     05  CUST-ID             PIC X(6).\n"
+                  "000040     05  CUST-NAME           PIC X(20).\n"},
+       "copylib CUSTREC.cpy line 1: \"/\" in column 7"},
+      {{.name = "continuation line in the layout",
+        .layout = "000010 01  CUSTOMER-RECORD.\n"
+                  "000020     05  CUST-ID             PIC X(6).\n"
+                  "000030     05  CUST-NAME           PIC X(20) VALUE \"SMITH\n"
+                  "000040-        \"\".\n"},
+       "copylib CUSTREC.cpy line 4: \"-\" in column 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copylibs.name);
+    const TempDir dir;
+    write_copylibs(dir, c.copylibs);
+    const auto outcome =
+        run_kestril_binary(dir.path(), {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
+                           "\n");
+    EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Error: " + c.refused + " marks "), std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("Run with --lenient"), std::string::npos) << outcome.out;
+    EXPECT_FALSE(dir.exists("c.dat"));
+    EXPECT_FALSE(dir.exists("KESTRILX.COB"));
+  }
+}
+
+// The same copylibs with the marked lines as the compiler reads them: a
+// comment page without text is blank to both, and --lenient leaves the
+// debugging line out, as cobc does. The shop's program finds each record
+// kestril loaded under its key.
+TEST(ShopLayout, ShopProgramReadsWhatTheReadingsLoad) {
+  struct Case {
+    Copylibs copylibs;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {{.name = "comment page without text, default reading",
+        .layout = "000010/\n" + numbered_layout},
+       {}},
+      {{.name = "debugging line, --lenient",
+        .layout = "000010 01  CUSTOMER-RECORD.\n"
+                  "000020D    05  CUST-TRACE          PIC X(4).\n"
+                  "000030     05  CUST-ID             PIC X(6).\n"
+                  "000040     05  CUST-NAME           PIC X(20).\n"},
+       {"--lenient"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copylibs.name);
+    const TempDir dir;
+    write_copylibs(dir, c.copylibs);
+    dir.write("SHOPREAD.cbl", shop_program);
+    std::vector<std::string> arguments = c.options;
+    for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+      arguments.emplace_back(argument);
+    }
+    const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+    const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
+    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+    EXPECT_EQ(shop.out,
+              "OPEN 00\n"
+              "FOUND C00100 SMITH, ALICE        \n"
+              "FOUND C00300 BROWN, CHARLIE      \n");
+  }
+}
+
+}  // namespace
+}  // namespace kestril::testing
