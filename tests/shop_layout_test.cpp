@@ -175,5 +175,122 @@ TEST(ShopLayout, ShopProgramReadsWhatTheReadingsLoad) {
   }
 }
 
+// A clause of the record's 01 entry applies to every item under it: the
+// shop's programs lay the record out with it. Both readings put the
+// generated 01 entry in place of the layout's, so the clause would be lost
+// and the record laid out shorter, the key at other bytes: a LOAD that ends
+// with status 0, and a file whose records the shop's program does not find
+// by their keys. The default reading, which leaves the 01 line out whole,
+// would also lose an entry written after the 01 entry on its line.
+TEST(ShopLayout, RecordEntryClausesItsItemsTakeOverAreRefused) {
+  const std::string select =
+      "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+      "               ORGANIZATION IS INDEXED\n"
+      "               ACCESS MODE IS DYNAMIC\n"
+      "               RECORD KEY IS CUST-ID\n"
+      "               FILE STATUS IS CUST-STATUS.\n";
+  const std::string fd = "       FD  CUSTOMER-FILE.\n";
+  const std::string items =
+      "           05  CUST-AMT            PIC S9(5).\n"
+      "           05  CUST-ID             PIC X(6).\n"
+      "           05  CUST-NAME           PIC X(20).\n";
+  struct Case {
+    std::string name;
+    std::string layout;
+    // The exit status of each reading: 8 where it refuses the layout.
+    int default_status;
+    int lenient_status;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"SIGN LEADING SEPARATE",
+       "       01  CUSTOMER-RECORD SIGN IS LEADING SEPARATE.\n" + items, 8, 8,
+       "line 1: the first record's 01 entry declares SIGN, "},
+      {"SIGN without its key word, over two lines",
+       "       01  CUSTOMER-RECORD\n"
+       "           TRAILING SEPARATE CHARACTER.\n" +
+           items,
+       // The default reading keeps the second line, which cobc refuses.
+       1, 8, "line 2: the first record's 01 entry declares TRAILING, "},
+      {"USAGE COMP-5 in lower case",
+       "       01  customer-record usage comp-5.\n"
+       "           05  CUST-AMT            PIC S9(5).\n"
+       "           05  CUST-ID             PIC 9(6).\n"
+       "           05  CUST-NAME           PIC 9(20).\n",
+       8, 8, "line 1: the first record's 01 entry declares COMP-5, "},
+      {"an item on the 01 line",
+       "       01  CUSTOMER-RECORD.  05  CUST-AMT  PIC S9(5).\n"
+       "           05  CUST-ID             PIC X(6).\n"
+       "           05  CUST-NAME           PIC X(20).\n",
+       // Read as words, the item after the 01 entry stays in the layout.
+       8, 0, "line 1: the line of the first record's 01 entry holds more after the entry"},
+  };
+  for (const Case& c : cases) {
+    for (const bool lenient : {false, true}) {
+      SCOPED_TRACE(c.name + (lenient ? ", --lenient" : ", default reading"));
+      const TempDir dir;
+      dir.write("CUSTSEL.cpy", select);
+      dir.write("CUSTFD.cpy", fd);
+      dir.write("CUSTREC.cpy", c.layout);
+      dir.write("data.txt", "+0001C00300BROWN, CHARLIE\n-0002C00100SMITH, ALICE\n");
+      std::vector<std::string> arguments;
+      if (lenient) arguments.emplace_back("--lenient");
+      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+        arguments.emplace_back(argument);
+      }
+      const auto outcome = run_kestril_binary(dir.path(), arguments, "\n");
+      const int status = lenient ? c.lenient_status : c.default_status;
+      EXPECT_EQ(outcome.exit_status, status) << outcome.out << outcome.err;
+      if (status != 8) continue;
+      EXPECT_NE(outcome.out.find("Error: copylib CUSTREC.cpy " + c.refused), std::string::npos)
+          << outcome.out;
+      EXPECT_FALSE(dir.exists("c.dat"));
+      EXPECT_FALSE(dir.exists("KESTRILX.COB"));
+    }
+  }
+}
+
+// Clauses of the 01 entry that change no item, and an elementary 01 whose
+// clauses --lenient writes on the item it makes of it, still run; the shop's
+// program finds each record by its key.
+TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
+  struct Case {
+    std::string name;
+    std::string layout;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"IS GLOBAL and USAGE DISPLAY",
+       "000010 01  CUSTOMER-RECORD IS GLOBAL USAGE DISPLAY.\n"
+       "000020     05  CUST-ID             PIC X(6).\n"
+       "000030     05  CUST-NAME           PIC X(20).\n",
+       {}},
+      {"SIGN on an item",
+       "000010 01  CUSTOMER-RECORD.\n"
+       "000020     05  CUST-ID             PIC X(6).\n"
+       "000030     05  CUST-NAME           PIC X(20).\n"
+       "000040     05  CUST-AMT            PIC S9(5) SIGN LEADING SEPARATE.\n",
+       {"--lenient"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    write_copylibs(dir, {.name = c.name, .layout = c.layout});
+    dir.write("SHOPREAD.cbl", shop_program);
+    std::vector<std::string> arguments = c.options;
+    for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+      arguments.emplace_back(argument);
+    }
+    const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+    const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
+    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+    EXPECT_EQ(shop.out,
+              "OPEN 00\n"
+              "FOUND C00100 SMITH, ALICE        \n"
+              "FOUND C00300 BROWN, CHARLIE      \n");
+  }
+}
+
 }  // namespace
 }  // namespace kestril::testing

@@ -1,6 +1,7 @@
 #include "analysis/lenient_record_layout.hpp"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "copylib/lenient_text.hpp"
 #include "copylib/nested_copy.hpp"
 #include "copylib/reader.hpp"
+#include "copylib/record_entry_clauses.hpp"
 #include "copylib/search.hpp"
 
 namespace kestril {
@@ -255,13 +257,21 @@ void scan_record_layout(const CopylibAccess& access, LenientFindings& lenient) {
   int first_record_copied = 0;  // the line of the COPY statement that copies it
   found.copied_binary_usage_line = 0;
   bool usage_found = false;
+  // The first clause of the first record's 01 entry that its items take
+  // over, which the generated 01 entry in its place would lose.
+  std::optional<SourceWord> inherited_clause;
   read_layout_words(
       access,
       [&](const SourceWord& word) {
-        if (entries.take(word) == LayoutEntries::Part::first_record_entry && word.nested) {
+        const bool in_record_entry =
+            entries.take(word) == LayoutEntries::Part::first_record_entry;
+        if (in_record_entry && word.nested) {
           if (first_record_copied == 0) first_record_copied = word.line;
         }
         if (word.literal) return;
+        if (in_record_entry && !inherited_clause && is_inherited_clause_word(word.text)) {
+          inherited_clause = word;
+        }
         if (wanted.count(word.text) != 0) found.layout_names.insert(word.text);
         references.take(word);
         // The layout copy notes the first binary or packed usage of the lines
@@ -297,6 +307,11 @@ void scan_record_layout(const CopylibAccess& access, LenientFindings& lenient) {
   }
   found.first_record_name = entries.first_record_name();
   found.first_record_elementary = !found.first_record_name.empty() && is_elementary_record(entries);
+  // An elementary 01 is written as an item with its clauses.
+  if (inherited_clause && !found.first_record_elementary) {
+    refuse_copylib_line(access.copylib, access.console, path, inherited_clause->line,
+                        inherited_clause_refusal(inherited_clause->text));
+  }
   // The first record's own name stands for the generated record, except
   // where it is an item that the generated record holds.
   if (!found.first_record_elementary) found.layout_names.erase(found.first_record_name);

@@ -53,6 +53,10 @@ void close_copylib(CopylibReading& copylib) {
   copylib.file_status_code = file_status_for(error, OpenMode::input);
 }
 
+bool is_record_line(std::string_view line) {
+  return count_occurrences(line, " 01 ") > 0 || line.substr(0, 3) == "01 ";
+}
+
 void read_copylib(CopylibReading& copylib) {
   std::string line;
   const LineRead result = take_line(copylib, line, copylib_line_width);
@@ -81,8 +85,7 @@ void read_copylib(CopylibReading& copylib) {
   }
 
   if (copylib.first_01_flag == flag_set) {
-    const int count = count_occurrences(record.view(), " 01 ");
-    if (count > 0 || record.view(1, 3) == "01 ") {
+    if (is_record_line(record.view())) {
       fill(record.span(), low_value);
       copylib.copylib_read = CopylibRead::dropped_line;
       copylib.first_01_flag = flag_clear;

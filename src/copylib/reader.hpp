@@ -35,6 +35,10 @@ LineRead take_line(CopylibReading& copylib, std::string& line, std::size_t keep)
 // was delivered, also for a copylib line that holds a marker's bytes.
 void read_copylib(CopylibReading& copylib);
 
+// True for a line the reading takes for the record's 01 line while
+// `first_01_flag` is set: one holding " 01 ", or "01 " in columns 1-3.
+bool is_record_line(std::string_view line);
+
 inline bool is_end_of_copylib(const CopylibReading& copylib) {
   return copylib.copylib_read == CopylibRead::end_of_copylib;
 }
