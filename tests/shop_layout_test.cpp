@@ -80,8 +80,12 @@ void write_copylibs(const TempDir& dir, const Copylibs& c) {
 // program text (a debugging line, a comment page), or joins to the line
 // before (a continuation). The default reading keeps columns 8-72 of them:
 // the debugging line's field would shift the key, and the FD's clause make
-// records of another length, while the run ends with status 0.
-TEST(ShopLayout, DefaultReadingRefusesIndicatorLinesItCannotRead) {
+// records of another length, while the run ends with status 0. And it
+// moves an unnumbered line seven columns right, where a tab can reach the
+// next tab stop and the text after it pass column 72, which the compiler
+// cuts off: here the COMP-3 of an item whose period is on the next line,
+// so that the item is 5 bytes long instead of 3.
+TEST(ShopLayout, DefaultReadingRefusesLinesItWouldCopyOtherwise) {
   struct Case {
     Copylibs copylibs;
     std::string refused;  // the copylib and line named
@@ -92,12 +96,12 @@ TEST(ShopLayout, DefaultReadingRefusesIndicatorLinesItCannotRead) {
                   "000020D    05  CUST-TRACE          PIC X(4).\n"
                   "000030     05  CUST-ID             PIC X(6).\n"
                   "000040     05  CUST-NAME           PIC X(20).\n"},
-       "copylib CUSTREC.cpy line 2: \"D\" in column 7"},
+       "copylib CUSTREC.cpy line 2: \"D\" in column 7 marks "},
       {{.name = "lower-case debugging line in the FD",
         .fd = "000010 FD  CUSTOMER-FILE\n"
               "000020d    RECORD CONTAINS 40 CHARACTERS\n"
               "000030     LABEL RECORDS ARE STANDARD.\n"},
-       "copylib CUSTFD.cpy line 2: \"d\" in column 7"},
+       "copylib CUSTFD.cpy line 2: \"d\" in column 7 marks "},
       {{.name = "debugging key in the SELECT",
         .select = "000010 SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
                   "000020     ORGANIZATION IS INDEXED\n"
@@ -105,19 +109,32 @@ TEST(ShopLayout, DefaultReadingRefusesIndicatorLinesItCannotRead) {
                   "000040     RECORD KEY IS CUST-ID\n"
                   "000050D    ALTERNATE RECORD KEY IS CUST-NAME\n"
                   "000060     FILE STATUS IS CUST-STATUS.\n"},
-       "copylib CUSTSEL.cpy line 5: \"D\" in column 7"},
+       "copylib CUSTSEL.cpy line 5: \"D\" in column 7 marks "},
       {{.name = "comment page with text in the layout",
         .layout = "000010/    05  CUST-OLD            PIC X(4).\n"
                   "000020 01  CUSTOMER-RECORD.\n"
                   "000030     05  CUST-ID             PIC X(6).\n"
                   "000040     05  CUST-NAME           PIC X(20).\n"},
-       "copylib CUSTREC.cpy line 1: \"/\" in column 7"},
+       "copylib CUSTREC.cpy line 1: \"/\" in column 7 marks "},
       {{.name = "continuation line in the layout",
         .layout = "000010 01  CUSTOMER-RECORD.\n"
                   "000020     05  CUST-ID             PIC X(6).\n"
                   "000030     05  CUST-NAME           PIC X(20) VALUE \"SMITH\n"
                   "000040-        \"\".\n"},
-       "copylib CUSTREC.cpy line 4: \"-\" in column 7"},
+       "copylib CUSTREC.cpy line 4: \"-\" in column 7 marks "},
+      {{.name = "tab past column 72 once moved",
+        .select = "           SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+                  "               ORGANIZATION IS INDEXED\n"
+                  "               ACCESS MODE IS DYNAMIC\n"
+                  "               RECORD KEY IS CUST-ID\n"
+                  "               FILE STATUS IS CUST-STATUS.\n",
+        .fd = "       FD  CUSTOMER-FILE.\n",
+        .layout = "       01  CUSTOMER-RECORD.\n"
+                  "           05  CUST-ID             PIC X(6).\n"
+                  "           05  CUST-NAME           PIC X(20).\n"
+                  " \t\t\t\t\t    05 CUST-AMT PIC 9(5) COMP-3\n"
+                  "                   SYNC.\n"},
+       "copylib CUSTREC.cpy line 4: the line's tabs take its text past column 72 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copylibs.name);
@@ -127,7 +144,7 @@ TEST(ShopLayout, DefaultReadingRefusesIndicatorLinesItCannotRead) {
         run_kestril_binary(dir.path(), {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
                            "\n");
     EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
-    EXPECT_NE(outcome.out.find("Error: " + c.refused + " marks "), std::string::npos)
+    EXPECT_NE(outcome.out.find("Error: " + c.refused), std::string::npos)
         << outcome.out;
     EXPECT_NE(outcome.out.find("Run with --lenient"), std::string::npos) << outcome.out;
     EXPECT_FALSE(dir.exists("c.dat"));
@@ -136,7 +153,8 @@ TEST(ShopLayout, DefaultReadingRefusesIndicatorLinesItCannotRead) {
 }
 
 // The same copylibs with the marked lines as the compiler reads them: a
-// comment page without text is blank to both, and --lenient leaves the
+// comment page without text is blank to both, tabs that keep the text
+// within column 72 move no word out of it, and --lenient leaves the
 // debugging line out, as cobc does. The shop's program finds each record
 // kestril loaded under its key.
 TEST(ShopLayout, ShopProgramReadsWhatTheReadingsLoad) {
@@ -147,6 +165,11 @@ TEST(ShopLayout, ShopProgramReadsWhatTheReadingsLoad) {
   const Case cases[] = {
       {{.name = "comment page without text, default reading",
         .layout = "000010/\n" + numbered_layout},
+       {}},
+      {{.name = "tabs within column 72 once moved, default reading",
+        .layout = "       01  CUSTOMER-RECORD.\n"
+                  " \t05  CUST-ID\tPIC X(6).\n"
+                  "\t    05  CUST-NAME\t\tPIC X(20).\n"},
        {}},
       {{.name = "debugging line, --lenient",
         .layout = "000010 01  CUSTOMER-RECORD.\n"

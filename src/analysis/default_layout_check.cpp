@@ -12,6 +12,11 @@
 namespace kestril {
 namespace {
 
+// The layout copy puts each line's first byte in this column of the
+// generated source, and keeps 113 bytes of it (columns 8-120).
+constexpr int copied_column = 8;
+constexpr std::size_t copied_width = 113;
+
 // The program text of a line in the columns the compiler reads: a line of
 // an unnumbered copylib up to column 72, a numbered one as read.
 std::string_view program_text(const CopylibReading& copylib) {
@@ -66,6 +71,30 @@ void check_record_line(CopylibReading& copylib, Console& console, int line_numbe
   }
 }
 
+// The last column of the text of `line` once the layout copy has put it at
+// column 8 of the generated source and the compiler has expanded its tabs
+// to the next of the columns 1, 9, 17, ...; 0 for a line without text.
+int last_text_column(std::string_view line) {
+  int column = copied_column;
+  int last = 0;
+  for (const char c : line.substr(0, copied_width)) {
+    if (c == '\t') {
+      column = (column - 1) / 8 * 8 + 9;
+      continue;
+    }
+    if (c != space) last = column;
+    ++column;
+  }
+  return last;
+}
+
+// True when the generated source is compiled in free format for the line
+// (its text as copied reaches past column 72 without expanding tabs), as
+// the layout copy decides.
+bool reaches_free_format(std::string_view line) {
+  return !is_blank(line.substr(72 - copied_column + 1, copied_width - (72 - copied_column + 1)));
+}
+
 }  // namespace
 
 void check_record_layout_default(const CopylibAccess& access) {
@@ -76,18 +105,41 @@ void check_record_layout_default(const CopylibAccess& access) {
   // before the copy would drop it.
   copylib.first_01_flag = flag_clear;
   bool record_line_found = false;
+  bool free_format = false;
+  int tab_cut_line = 0;  // the first line whose tabs take its text past column 72
   int line_number = 0;
   do {
     read_copylib(copylib);
     ++line_number;
     refuse_indicator_line(copylib, access.console, line_number);
-    if (!record_line_found && !is_end_of_copylib(copylib) &&
-        is_record_line(copylib.copylib_record.view())) {
+    if (is_end_of_copylib(copylib)) break;
+    const std::string_view line = copylib.copylib_record.view();
+    if (!record_line_found && is_record_line(line)) {
       record_line_found = true;
       check_record_line(copylib, access.console, line_number);
+      continue;  // left out of the generated source
+    }
+    free_format = free_format || reaches_free_format(line);
+    // A numbered line keeps its columns, and with them its tab stops: the
+    // compiler cuts it where it cuts the copylib's own line.
+    if (tab_cut_line == 0 && copylib.numbered_flag != flag_set &&
+        line.find('\t') != std::string_view::npos && last_text_column(line) > 72) {
+      tab_cut_line = line_number;
     }
   } while (!is_end_of_copylib(copylib));
   close_copylib(copylib);
+  // Moved seven columns right, a tab can reach the next tab stop, and the
+  // text after it past column 72, where the compiler's fixed format cuts it
+  // off: a clause of the line dropped without a word.
+  if (!free_format && tab_cut_line != 0) {
+    refuse_copylib_line(copylib, access.console,
+                        without_trailing_spaces(copylib.record_layout_path.view()), tab_cut_line,
+                        "the line's tabs take its text past column 72 of the generated program,"
+                        " which copies the line seven columns right, and the compiler would cut"
+                        " off the text there: the generated program would not lay out the"
+                        " fields as your programs do. Run with --lenient, which expands tabs as"
+                        " the compiler does, or write the line with spaces");
+  }
 }
 
 }  // namespace kestril
