@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/binary.hpp"
@@ -305,6 +306,89 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
       arguments.emplace_back(argument);
     }
     const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+    const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
+    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+    EXPECT_EQ(shop.out,
+              "OPEN 00\n"
+              "FOUND C00100 SMITH, ALICE        \n"
+              "FOUND C00300 BROWN, CHARLIE      \n");
+  }
+}
+
+// cobc's COPY tries a name's extensions in the order .CPY, .CBL, .COB (then
+// .cpy, .cbl, .cob); the copylib search tries .COB, .CBL, .CPY. Where one
+// place holds the name with two of them, the search would read another
+// copylib than the shop's programs COPY: here one whose record has two
+// bytes more before the key. Refused in both readings, for a copylib named
+// on the command line and for one a copylib COPYs; the same text under
+// both names runs, and the shop's program finds each record by its key.
+TEST(ShopLayout, CopylibTheCompilerWouldNotTakeIsRefused) {
+  const std::string shifted_layout =
+      "000010 01  CUSTOMER-RECORD.\n"
+      "000020     05  CUST-PFX            PIC X(2).\n"
+      "000030     05  CUST-ID             PIC X(6).\n"
+      "000040     05  CUST-NAME           PIC X(20).\n";
+  const std::string keys_select =
+      "000010 SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+      "000020     ORGANIZATION IS INDEXED\n"
+      "000030     ACCESS MODE IS DYNAMIC\n"
+      "000040     COPY CUSTKEYS.\n"
+      "000050     FILE STATUS IS CUST-STATUS.\n";
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;  // beside CUSTFD.cpy
+    std::vector<std::string> options;
+    std::string refused;  // empty: the run goes on
+  };
+  const Case cases[] = {
+      {"layout as .COB and .CPY",
+       {{"CUSTSEL.cpy", numbered_select},
+        {"CUSTREC.COB", shifted_layout},
+        {"CUSTREC.CPY", numbered_layout}},
+       {},
+       "copylib CUSTREC.COB was found for the name CUSTREC, but CUSTREC.CPY is there too"},
+      {"layout as .cbl and .cpy, --lenient",
+       {{"CUSTSEL.cpy", numbered_select},
+        {"CUSTREC.cbl", shifted_layout},
+        {"CUSTREC.cpy", numbered_layout}},
+       {"--lenient"},
+       "copylib CUSTREC.cbl was found for the name CUSTREC, but CUSTREC.cpy is there too"},
+      {"copied key clauses as .CBL and .CPY, --lenient",
+       {{"CUSTSEL.cpy", keys_select},
+        {"CUSTKEYS.CBL", "000010     RECORD KEY IS CUST-NAME\n"},
+        {"CUSTKEYS.CPY", "000010     RECORD KEY IS CUST-ID\n"},
+        {"CUSTREC.cpy", numbered_layout}},
+       {"--lenient"},
+       "copylib CUSTKEYS.CBL was found for the name CUSTKEYS, but CUSTKEYS.CPY is there too"},
+      {"the same layout as .COB and .CPY",
+       {{"CUSTSEL.cpy", numbered_select},
+        {"CUSTREC.COB", numbered_layout},
+        {"CUSTREC.CPY", numbered_layout}},
+       {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    dir.write("CUSTFD.cpy", numbered_fd);
+    for (const auto& [name, text] : c.files) dir.write(name, text);
+    dir.write("data.txt", records);
+    dir.write("SHOPREAD.cbl", shop_program);
+    std::vector<std::string> arguments = c.options;
+    for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+      arguments.emplace_back(argument);
+    }
+    const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    if (!c.refused.empty()) {
+      EXPECT_EQ(load.exit_status, 8) << load.out << load.err;
+      EXPECT_NE(load.out.find("Error: " + c.refused + ", with other text, and the compiler's"),
+                std::string::npos)
+          << load.out;
+      EXPECT_FALSE(dir.exists("c.dat"));
+      EXPECT_FALSE(dir.exists("KESTRILX.COB"));
+      continue;
+    }
     ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
     const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
     ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;

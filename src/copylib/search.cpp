@@ -1,5 +1,6 @@
 #include "copylib/search.hpp"
 
+#include "copylib/extension_order.hpp"
 #include "copylib/reader.hpp"
 #include "run/stop.hpp"
 
@@ -96,8 +97,10 @@ void locate_copylib(const CopylibAccess& access) {
   }
 }
 
-bool find_copylib(const RunArguments& args, CopylibReading& copylib, Files& files,
-                  Console& console) {
+namespace {
+
+bool search_places(const RunArguments& args, CopylibReading& copylib, Files& files,
+                   Console& console) {
   copylib.numbered_flag = flag_clear;
   copylib.copylib_trials.clear();
   copylib.copylib_path = copylib.copylib_name;
@@ -117,6 +120,15 @@ bool find_copylib(const RunArguments& args, CopylibReading& copylib, Files& file
   build_place(copylib, args.cob_copy_dir_value);
   try_place(args, copylib, files, 2);
   return opened(copylib);
+}
+
+}  // namespace
+
+bool find_copylib(const RunArguments& args, CopylibReading& copylib, Files& files,
+                  Console& console) {
+  if (!search_places(args, copylib, files, console)) return false;
+  refuse_other_compiler_choice(copylib, files, console);
+  return true;
 }
 
 void take_copylib_directories(RunArguments& args, std::string_view cobcpy) {
