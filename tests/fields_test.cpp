@@ -590,6 +590,23 @@ TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
   }
 }
 
+// A CSV of one column writes an empty value quoted: a blank line, which a
+// LOAD passes over, would lose the record.
+TEST_F(FieldLayouts, ARecordOfOneEmptyTextFieldComesBackFromCsv) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n");
+  dir_.write("w.bin", "    ABCD");
+  ASSERT_EQ(kestril({"--format=fixed", "LOAD", "w.bin", "w.dat"}).exit_status, 0);
+  Outcome outcome = kestril({"--format=csv", "DUMP", "w.dat", "w.csv"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("w.csv"), "W-KEY\n\"\"\nABCD\n");
+  outcome = kestril({"--format=csv", "LOAD", "w.csv", "again.dat"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(records("again.dat"), records("w.dat"));
+  EXPECT_EQ(records("again.dat").size(), 2u);
+}
+
 // The display file is this run's own: the runtime's settings for line
 // sequential files and its mapping of relative names (COB_FILE_PATH) leave
 // it alone, both ways. Ten records of a display record so long that four

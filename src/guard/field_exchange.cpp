@@ -147,6 +147,9 @@ class FieldWriter {
         if (!plan_.held(c)) continue;
         append_csv_field(line_, value(out, c));
       }
+      // One empty value alone would be a blank line, which a LOAD passes
+      // over: it is written quoted.
+      if (line_.empty()) line_ = "\"\"";
     } else {
       std::size_t column = 0;
       line_.push_back('{');
