@@ -250,7 +250,8 @@ constexpr TemplateLine lines[] = {
     {insertion_point("A"), Made::fixed, 8, "520-CHECK-FIELDS SECTION."},
     {insertion_point("A"), Made::fixed, 8, "520-ENTRY."},
     {insertion_point("A"), Made::fixed, 12, "IF KX-END (KX-B) = X\"0A\""},
-    {insertion_point("A"), Made::fixed, 16, "MOVE ISAM-RECORD (1:KX-LENGTH) TO KX-READ-BYTES"},
+    {insertion_point("A"), Made::fixed, 16, "MOVE ISAM-RECORD (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fixed, 20, "TO KX-READ-BYTES (1:KX-LENGTH)"},
     {insertion_point("A"), Made::fields, 16, "fields back"},
     {insertion_point("A"), Made::fixed, 16, "IF ISAM-RECORD (1:KX-LENGTH)"},
     {insertion_point("A"), Made::fixed, 20, "NOT = KX-READ-BYTES (1:KX-LENGTH)"},
@@ -380,7 +381,13 @@ std::vector<std::string> joined(std::vector<std::string> words,
 void write_negative_zero(SourceWriter out, int column, const FieldItem& item,
                          const std::vector<std::string>& display) {
   if (!item.is_signed) return;
-  write_words(out, column, joined(joined({"IF"}, display), {"=", "ZERO"}));
+  // Compared as characters, the sign first: no number is compared.
+  std::vector<std::string> sign = display;
+  sign.back() += " (1:1)";
+  std::vector<std::string> digits = display;
+  digits.back() += " (2:)";
+  write_words(out, column,
+              joined(joined({"IF"}, sign), joined({"=", "\"-\"", "AND"}, joined(digits, {"=", "ZEROS"}))));
   write_words(out, column + 4, joined({"MOVE", "ZERO", "TO"}, display));
   write_words(out, column, {"END-IF"});
 }
@@ -388,9 +395,10 @@ void write_negative_zero(SourceWriter out, int column, const FieldItem& item,
 // Which way write_moves moves the fields: into the display record, out of
 // it into the record, or, for the check of a record as read, its numbers
 // out of it into the record (`back`), and then one at a time, each marked
-// "~" where the record's bytes change (`find`). Text comes back as it was;
-// binary items are left out, as their bytes may hold more than their
-// picture, which a LOAD refuses by value and a move would cut off.
+// "~" where the record's bytes change (`find`). Text and unsigned DISPLAY
+// digits come back as they were; binary items are left out, as their bytes
+// may hold more than their picture, which a LOAD refuses by value and a
+// move would cut off.
 enum class Moves { to_display, from_display, back, find };
 
 bool binary(const FieldItem& item) { return item.number && !item.numeric_test && !item.edited; }
@@ -403,7 +411,7 @@ void write_moves(SourceWriter out, const FieldList& fields, Moves moves, int fir
     const FieldItem& item = fields.items[index];
     if (item.group) continue;
     const bool check = moves == Moves::back || moves == Moves::find;
-    if (check && (!item.number || binary(item))) continue;
+    if (check && (!item.number || binary(item) || item.digits_as_read)) continue;
     std::vector<int> tables;
     for (int up = index; up >= 0; up = fields.items[up].parent) {
       if (fields.items[up].has_occurs) tables.insert(tables.begin(), up);
