@@ -516,6 +516,97 @@ TEST_F(FieldLayouts, ADumpStopsAtBytesWhereNoFieldIsThatAreNotSpaces) {
   }
 }
 
+// A number whose bytes are a number, but not the bytes a LOAD of its value
+// writes, stops the DUMP, naming the field: the LOAD would give another
+// record. Those that come back byte for byte, a binary number past its
+// picture among them (which a LOAD refuses by value), are written.
+TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-PACKED            PIC S9(3) COMP-3.\n"
+             "           05  W-ZONED             PIC S9(3).\n"
+             "           05  W-LEADING           PIC S9(3) SIGN LEADING SEPARATE.\n"
+             "           05  W-TRAILING          PIC S9(3) SIGN TRAILING SEPARATE.\n"
+             "           05  W-EDITED            PIC ZZ9.\n"
+             "           05  W-COUNT             PIC 9(4) COMP.\n");
+  // The fields' bytes after the key, as GnuCOBOL writes 1, 1, 1, 1, 1, 1
+  // (and a negative record: -12 in each signed field, 65535 in W-COUNT).
+  const std::string ones = std::string("\x00\x1C", 2) + "001+001001+  1" + std::string("\x00\x01", 2);
+  const std::string negative = std::string("\x01\x2D", 2) + "01r-012012-" + " 12" + "\xFF\xFF";
+  struct Case {
+    const char* name;
+    std::size_t at;  // where in the fields' bytes
+    std::string bytes;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a packed negative zero", 0, std::string("\x00\x0D", 2), "W-PACKED (picture S9(3))"},
+      {"a zoned negative zero", 2, "00p", "W-ZONED (picture S9(3))"},
+      {"a separate sign's negative zero", 5, "-000", "W-LEADING (picture S9(3))"},
+      {"edited with leading zeros", 13, "001", "W-EDITED (picture ZZ9)"},
+      {"edited letters", 13, "ABC", "W-EDITED (picture ZZ9)"},
+  };
+  const auto load_fixed = [&](const std::string& records) {
+    dir_.write("w.bin", records);
+    std::filesystem::remove(dir_ / "w.dat");
+    const Outcome outcome = kestril({"--format=fixed", "LOAD", "w.bin", "w.dat"});
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  };
+  load_fixed("K001" + ones + "K002" + negative);
+  const std::vector<std::pair<std::string, std::string>> written = {
+      {"--format=csv",
+       "W-KEY,W-PACKED,W-ZONED,W-LEADING,W-TRAILING,W-EDITED,W-COUNT\n"
+       "K001,1,1,1,1,1,1\nK002,-12,-12,-12,-12,12,65535\n"},
+      {"--format=jsonl",
+       "{\"W-KEY\":\"K001\",\"W-PACKED\":1,\"W-ZONED\":1,\"W-LEADING\":1,\"W-TRAILING\":1,"
+       "\"W-EDITED\":1,\"W-COUNT\":1}\n"
+       "{\"W-KEY\":\"K002\",\"W-PACKED\":-12,\"W-ZONED\":-12,\"W-LEADING\":-12,"
+       "\"W-TRAILING\":-12,\"W-EDITED\":12,\"W-COUNT\":65535}\n"}};
+  for (const auto& [option, text] : written) {
+    SCOPED_TRACE(option);
+    const Outcome outcome = kestril({option, "DUMP", "w.dat", "w.out"});
+    ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(dir_.read("w.out"), text);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string fields = ones;
+    fields.replace(c.at, c.bytes.size(), c.bytes);
+    load_fixed("K001" + ones + "K002" + fields);
+    dir_.write("w.csv", "earlier\n");
+    const Outcome outcome = kestril({"--format=csv", "DUMP", "w.dat", "w.csv"});
+    EXPECT_EQ(outcome.exit_status, 51) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): field " +
+                               std::string(c.field) +
+                               " holds bytes that its value, loaded back, would not give again; "),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("--format=fixed keeps every byte; nothing is written, w.csv is "
+                               "left as it was"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(dir_.read("w.csv"), "earlier\n");
+  }
+}
+
+// A CSV of one column writes an empty value quoted: a blank line, which a
+// LOAD passes over, would lose the record.
+TEST_F(FieldLayouts, ARecordOfOneEmptyTextFieldComesBackFromCsv) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n");
+  dir_.write("w.bin", "    ABCD");
+  ASSERT_EQ(kestril({"--format=fixed", "LOAD", "w.bin", "w.dat"}).exit_status, 0);
+  Outcome outcome = kestril({"--format=csv", "DUMP", "w.dat", "w.csv"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("w.csv"), "W-KEY\n\"\"\nABCD\n");
+  outcome = kestril({"--format=csv", "LOAD", "w.csv", "again.dat"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(records("again.dat"), records("w.dat"));
+  EXPECT_EQ(records("again.dat").size(), 2u);
+}
+
 // The display file is this run's own: the runtime's settings for line
 // sequential files and its mapping of relative names (COB_FILE_PATH) leave
 // it alone, both ways. Ten records of a display record so long that four

@@ -537,6 +537,7 @@ void FieldReader::take(const Entry& entry, bool record_entry) {
   }
   item.numeric_test =
       item.number && !item.edited && (item_usage == Usage::display || item_usage == Usage::packed);
+  item.digits_as_read = item.numeric_test && !item.is_signed && item_usage == Usage::display;
   item.has_occurs = occurs;
   item.parent = parent;
   const int index = static_cast<int>(fields.items.size());

@@ -70,6 +70,8 @@ constexpr TemplateLine lines[] = {
     {insertion_point("A"), Made::fixed, 16, "03  KX-GAP-END  PIC 9(9) COMP-5."},
     {insertion_point("A"), Made::fixed, 16, "03  KX-GAP-SIZE PIC 9(9) COMP-5."},
     {insertion_point("A"), Made::fixed, 8, "01  KX-FIELD-BYTES PIC X(65535)."},
+    // The record as it was read, while its fields are moved back into it.
+    {insertion_point("A"), Made::fixed, 8, "01  KX-READ-BYTES PIC X(65535)."},
     {insertion_point("I"), Made::fields, 8, "subscripts"},
     {34, Made::run_mode, 8, "01  LOAD-OR-DUMP   PIC X(08) VALUE \""},
     {35, Made::blank, 0, ""},
@@ -154,6 +156,7 @@ constexpr TemplateLine lines[] = {
     {112, Made::fixed, 12, "ADD  1  TO  RECORDS-READ."},
     {113, Made::fixed, 12, "PERFORM 400-TO-DISPLAY."},
     {insertion_point("A"), Made::fixed, 12, "PERFORM 510-CHECK-GAPS."},
+    {insertion_point("A"), Made::fixed, 12, "PERFORM 520-CHECK-FIELDS."},
     {114, Made::fields, 12, "block write"},
     {115, Made::fixed, 12, "GO TO 100-LOOP."},
     {116, Made::blank, 0, ""},
@@ -238,6 +241,26 @@ constexpr TemplateLine lines[] = {
     {insertion_point("A"), Made::fixed, 20, "END-IF"},
     {insertion_point("A"), Made::fixed, 16, "END-IF"},
     {insertion_point("A"), Made::fixed, 12, "END-PERFORM."},
+    {insertion_point("A"), Made::blank, 0, ""},
+    {insertion_point("A"), Made::fixed, 8, "*> A record whose numbers, moved back from their display forms"},
+    {insertion_point("A"), Made::fixed, 8, "*> as a LOAD moves them, do not give its bytes again (a negative"},
+    {insertion_point("A"), Made::fixed, 8, "*> zero, edited characters that are not the value edited) gets"},
+    {insertion_point("A"), Made::fixed, 8, "*> \"~\" for its end, and each such number \"~\" for its sign,"},
+    {insertion_point("A"), Made::fixed, 8, "*> which kestril reports. The record is then as read."},
+    {insertion_point("A"), Made::fixed, 8, "520-CHECK-FIELDS SECTION."},
+    {insertion_point("A"), Made::fixed, 8, "520-ENTRY."},
+    {insertion_point("A"), Made::fixed, 12, "IF KX-END (KX-B) = X\"0A\""},
+    {insertion_point("A"), Made::fixed, 16, "MOVE ISAM-RECORD (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fixed, 20, "TO KX-READ-BYTES (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fields, 16, "fields back"},
+    {insertion_point("A"), Made::fixed, 16, "IF ISAM-RECORD (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fixed, 20, "NOT = KX-READ-BYTES (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fixed, 20, "MOVE \"~\" TO KX-END (KX-B)"},
+    {insertion_point("A"), Made::fixed, 20, "MOVE KX-READ-BYTES (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fixed, 24, "TO ISAM-RECORD (1:KX-LENGTH)"},
+    {insertion_point("A"), Made::fields, 20, "find fields"},
+    {insertion_point("A"), Made::fixed, 16, "END-IF"},
+    {insertion_point("A"), Made::fixed, 12, "END-IF."},
 };
 
 constexpr int last_text_column = 72;
@@ -352,17 +375,48 @@ std::vector<std::string> joined(std::vector<std::string> words,
   return words;
 }
 
+// A negative zero is written as 0, and a LOAD moves +0: the display form
+// gets the zero a LOAD moves, so that the record's check of its fields
+// moved back sees what a LOAD would write.
+void write_negative_zero(SourceWriter out, int column, const FieldItem& item,
+                         const std::vector<std::string>& display) {
+  if (!item.is_signed) return;
+  // Compared as characters, the sign first: no number is compared.
+  std::vector<std::string> sign = display;
+  sign.back() += " (1:1)";
+  std::vector<std::string> digits = display;
+  digits.back() += " (2:)";
+  write_words(out, column,
+              joined(joined({"IF"}, sign), joined({"=", "\"-\"", "AND"}, joined(digits, {"=", "ZEROS"}))));
+  write_words(out, column + 4, joined({"MOVE", "ZERO", "TO"}, display));
+  write_words(out, column, {"END-IF"});
+}
+
+// Which way write_moves moves the fields: into the display record, out of
+// it into the record, or, for the check of a record as read, its numbers
+// out of it into the record (`back`), and then one at a time, each marked
+// "~" where the record's bytes change (`find`). Text and unsigned DISPLAY
+// digits come back as they were; binary items are left out, as their bytes
+// may hold more than their picture, which a LOAD refuses by value and a
+// move would cut off.
+enum class Moves { to_display, from_display, back, find };
+
+bool binary(const FieldItem& item) { return item.number && !item.numeric_test && !item.edited; }
+
 // The move of each elementary item between the record and the display
 // record, inside a PERFORM VARYING for each OCCURS around it.
-void write_moves(SourceWriter out, const FieldList& fields, bool to_display) {
+void write_moves(SourceWriter out, const FieldList& fields, Moves moves, int first_column = 12) {
+  const bool to_display = moves == Moves::to_display;
   for (int index = 0; index < static_cast<int>(fields.items.size()); ++index) {
     const FieldItem& item = fields.items[index];
     if (item.group) continue;
+    const bool check = moves == Moves::back || moves == Moves::find;
+    if (check && (!item.number || binary(item) || item.digits_as_read)) continue;
     std::vector<int> tables;
     for (int up = index; up >= 0; up = fields.items[up].parent) {
       if (fields.items[up].has_occurs) tables.insert(tables.begin(), up);
     }
-    int column = 12;
+    int column = first_column;
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string subscript = "KX-I" + std::to_string(t + 1);
       write_words(out, column,
@@ -372,7 +426,24 @@ void write_moves(SourceWriter out, const FieldList& fields, bool to_display) {
     }
     const std::vector<std::string> record = reference(fields, index, false);
     const std::vector<std::string> display = reference(fields, index, true);
-    if (!to_display) {
+    std::vector<std::string> sign = display;
+    sign.back() += " (1:1)";
+    if (moves == Moves::find) {
+      write_words(out, column, joined({"IF"}, joined(sign, {"NOT", "=", "\"?\""})));
+      write_words(out, column + 4, joined(joined({"MOVE"}, display), joined({"TO"}, record)));
+      write_words(out, column + 4, {"IF", "ISAM-RECORD", "(1:KX-LENGTH)", "NOT", "=", "KX-READ-BYTES",
+                                    "(1:KX-LENGTH)"});
+      write_words(out, column + 8, joined({"MOVE", "\"~\"", "TO"}, sign));
+      write_words(out, column + 8, {"MOVE", "KX-READ-BYTES", "(1:KX-LENGTH)", "TO", "ISAM-RECORD",
+                                    "(1:KX-LENGTH)"});
+      write_words(out, column + 4, {"END-IF"});
+      write_words(out, column, {"END-IF"});
+    } else if (moves == Moves::back && item.numeric_test) {
+      // A move from a display item whose sign is "?" puts "+" there.
+      write_words(out, column, joined({"IF"}, joined(sign, {"NOT", "=", "\"?\""})));
+      write_words(out, column + 4, joined(joined({"MOVE"}, display), joined({"TO"}, record)));
+      write_words(out, column, {"END-IF"});
+    } else if (!to_display) {
       std::vector<std::string> target = record;
       // An alphanumeric-edited item takes its bytes as they are.
       if (item.edited && !item.number) target.back() += " (1:)";
@@ -380,13 +451,13 @@ void write_moves(SourceWriter out, const FieldList& fields, bool to_display) {
     } else if (item.numeric_test) {
       write_words(out, column, joined(joined({"IF"}, record), {"IS", "NUMERIC"}));
       write_words(out, column + 4, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      write_negative_zero(out, column + 4, item, display);
       write_words(out, column, {"ELSE"});
-      std::vector<std::string> sign = display;
-      sign.back() += " (1:1)";
       write_words(out, column + 4, joined({"MOVE", "\"?\"", "TO"}, sign));
       write_words(out, column, {"END-IF"});
     } else {
       write_words(out, column, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      if (item.number && !binary(item)) write_negative_zero(out, column, item, display);
     }
     for (std::size_t t = tables.size(); t-- > 0;) {
       column -= 4;
@@ -407,13 +478,13 @@ void write_counts_at_most(SourceWriter out, const FieldList& fields) {
 }
 
 void write_from_display(SourceWriter out, const FieldList& fields) {
-  write_moves(out, fields, false);
+  write_moves(out, fields, Moves::from_display);
   write_fixed(out, 12, ".");
 }
 
 void write_to_display(SourceWriter out, const FieldList& fields) {
   write_fixed(out, 12, "ADD 1 TO KX-B");
-  write_moves(out, fields, true);
+  write_moves(out, fields, Moves::to_display);
   write_fixed(out, 12, "MOVE X\"0A\" TO KX-END (KX-B).");
 }
 
@@ -486,6 +557,10 @@ void write_field_lines(SourceWriter out, const FieldList& fields, RunMode mode,
     write_from_display(out, fields);
   } else if (part == "to display") {
     write_to_display(out, fields);
+  } else if (part == "fields back") {
+    write_moves(out, fields, Moves::back, 16);
+  } else if (part == "find fields") {
+    write_moves(out, fields, Moves::find, 20);
   }
 }
 

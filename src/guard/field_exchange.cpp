@@ -91,6 +91,11 @@ std::unique_ptr<InputFile> open(Files& files, Console& console, const std::strin
   return file;
 }
 
+constexpr const char* not_given_back =
+    "a negative zero, a sign or digits in another form than the compiler writes, or "
+    "numeric-edited characters that are not the value as the picture edits it, would come "
+    "back as the compiler writes the value; --format=fixed keeps every byte";
+
 // Writes a DUMP's display records as CSV rows or JSON objects.
 class FieldWriter {
  public:
@@ -116,6 +121,11 @@ class FieldWriter {
          "there; --format=fixed keeps every byte");
   }
 
+  [[noreturn]] void fields_not_given_back(OutputFile& out) {
+    fail(out, std::string("its numbers, loaded back from their values, would not give its bytes "
+                          "again; ") + not_given_back);
+  }
+
   void record(OutputFile& out, std::string_view display, std::int64_t number) {
     record_ = number;
     display_ = display;
@@ -137,6 +147,9 @@ class FieldWriter {
         if (!plan_.held(c)) continue;
         append_csv_field(line_, value(out, c));
       }
+      // One empty value alone would be a blank line, which a LOAD passes
+      // over: it is written quoted.
+      if (line_.empty()) line_ = "\"\"";
     } else {
       std::size_t column = 0;
       line_.push_back('{');
@@ -155,6 +168,13 @@ class FieldWriter {
   std::string value(OutputFile& out, std::size_t c) {
     const FieldItem& item = plan_.item_of(c);
     if (!item.number) return std::string(text_value(bytes_of(c)));
+    // The program marks a number whose value, moved back as a LOAD moves
+    // it, does not give the field's bytes again.
+    if (bytes_of(c).starts_with('~')) {
+      fail(out, "field " + plan_.fields.columns[c].heading + " (picture " + item.picture +
+                    ") holds bytes that its value, loaded back, would not give again; " +
+                    not_given_back);
+    }
     std::string text;
     if (!number_text(item, bytes_of(c), text)) {
       fail(out, "field " + plan_.fields.columns[c].heading +
@@ -245,7 +265,8 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
   std::int64_t count = 0;
   const std::string left = "; " + text_path + " is left as it was";
   while (display.read(length, record)) {
-    if (record[length - 1] != '\n' && record[length - 1] != '!') {
+    const char end = record[length - 1];
+    if (end != '\n' && end != '!' && end != '~') {
       out->close();
       report_stop(platform,
                   "the display file " + display_path + " does not hold records of " +
@@ -255,8 +276,11 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
     ++count;
     // The program marks a record that a LOAD of its fields would not give
     // back: bytes where no field is that are not spaces.
-    if (record[length - 1] == '!') writer.bytes_of_no_field(*out, count);
+    if (end == '!') writer.bytes_of_no_field(*out, count);
     writer.record(*out, std::string_view(record).substr(0, length - 1), count);
+    // And one whose fields, moved back as a LOAD moves them, do not give
+    // its bytes again; a field that holds no number is named first.
+    if (end == '~') writer.fields_not_given_back(*out);
   }
   if (display.failed() || !record.empty()) {
     out->close();

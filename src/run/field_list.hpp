@@ -48,6 +48,9 @@ struct FieldItem {
   // NUMERIC) before they are moved, so that bytes that are no number are
   // reported, not turned into one.
   bool numeric_test = false;
+  // An unsigned DISPLAY number, not edited: bytes that pass that test are
+  // its digits, which a LOAD of its value writes again as they are.
+  bool digits_as_read = false;
   bool edited = false;  // a numeric-edited or alphanumeric-edited picture
   int text_length = 0;  // text: its bytes
 
