@@ -316,6 +316,56 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
   }
 }
 
+// The default reading takes a key clause up to two spaces in a row (a
+// comma reads as a space) and passes over the 27 characters after it: an
+// alternate key after a comma, or WITH DUPLICATES after two spaces, was left
+// out of the generated file, whose LOAD ended with status 0 and made no
+// alternate index, or one without duplicates. Refused; --lenient, which
+// reads the SELECT as words, makes the alternate index.
+TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
+  struct Case {
+    std::string name;
+    std::string key_lines;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"alternate key after a comma",
+       "000040     RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME\n",
+       "line 4: ALTERNATE KEY IS CUST-NAME stands right after another key clause"},
+      {"duplicates after two spaces",
+       "000040     RECORD KEY IS CUST-ID\n"
+       "000050     ALTERNATE RECORD KEY IS CUST-NAME  WITH DUPLICATES\n",
+       "line 5: WITH DUPLICATES stands right after another key clause"},
+  };
+  for (const Case& c : cases) {
+    for (const bool lenient : {false, true}) {
+      SCOPED_TRACE(c.name + (lenient ? ", --lenient" : ", default reading"));
+      const TempDir dir;
+      write_copylibs(dir, {.name = c.name,
+                           .select = "000010 SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+                                     "000020     ORGANIZATION IS INDEXED\n"
+                                     "000030     ACCESS MODE IS DYNAMIC\n" +
+                                     c.key_lines + "000090     FILE STATUS IS CUST-STATUS.\n"});
+      std::vector<std::string> arguments;
+      if (lenient) arguments.emplace_back("--lenient");
+      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+        arguments.emplace_back(argument);
+      }
+      const auto outcome = run_kestril_binary(dir.path(), arguments, "\n");
+      if (lenient) {
+        EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+        EXPECT_TRUE(dir.exists("c.dat.1"));
+        continue;
+      }
+      EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
+      EXPECT_NE(outcome.out.find("Error: copylib CUSTSEL.cpy " + c.refused), std::string::npos)
+          << outcome.out;
+      EXPECT_FALSE(dir.exists("c.dat"));
+      EXPECT_FALSE(dir.exists("KESTRILX.COB"));
+    }
+  }
+}
+
 // cobc's COPY tries a name's extensions in the order .CPY, .CBL, .COB (then
 // .cpy, .cbl, .cob); the copylib search tries .COB, .CBL, .CPY. Where one
 // place holds the name with two of them, the search would read another

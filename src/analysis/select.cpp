@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/statement_table.hpp"
 #include "copylib/default_reading_note.hpp"
@@ -47,6 +49,42 @@ void note_key_clause_shape(const CopylibReading& copylib, Console& console, std:
   }
 }
 
+// A key clause or phrase that the scan passed over: it takes each clause up
+// to two spaces in a row and does not look at the 27 characters after it,
+// so a clause after it on its line (`RECORD KEY IS CUST-ID, ALTERNATE KEY
+// IS CUST-NAME`, the comma read as a space) or a phrase after two spaces
+// (`... CUST-NAME  WITH DUPLICATES`) would be left out of the generated
+// file without a word. `taken` holds where each taken clause lies in the
+// table (from 1, its length). Words after "*>" on their line are comment.
+void refuse_passed_clauses(const CopylibReading& copylib, Console& console, std::string_view table,
+                           const std::vector<std::pair<int, int>>& taken) {
+  for (int position = 1; position <= select_table_length; ++position) {
+    const std::size_t at = static_cast<std::size_t>(position - 1);
+    const std::size_t column = at % copylib_line_width;
+    if (column != 0 && table[at - 1] != space) continue;
+    const std::string_view window = table.substr(at, copylib_line_width - column);
+    if (!begins_with_any(window, key_words) && !begins_with_any(window, duplicates_words)) continue;
+    const bool inside_taken = std::any_of(taken.begin(), taken.end(), [position](const auto& t) {
+      return position >= t.first && position < t.first + t.second;
+    });
+    if (inside_taken) continue;
+    const std::string_view line_before = table.substr(at - column, column);
+    if (line_before.find("*>") != std::string_view::npos) continue;
+    const int line = static_cast<int>(at / copylib_line_width) + 1;
+    const std::string_view clause = window.substr(0, window.find(clause_delimiter));
+    error_stop(console,
+               {"Error: copylib " +
+                std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
+                std::to_string(line) + ": " + std::string(clause) +
+                " stands right after another key clause, where the default reading does not"
+                " look (two spaces or a comma end a clause, and the 27 characters after it are"
+                " passed over): it would be left out of the generated file, which would then"
+                " have other keys than your programs' file. Put each key clause and each WITH"
+                " DUPLICATES or SUPPRESS WHEN phrase on a line of its own, with single spaces"
+                " and no comma, or run with --lenient"});
+  }
+}
+
 }  // namespace
 
 void extract_key_clauses(const CopylibReading& copylib, Console& console, StatementTables& tables,
@@ -54,6 +92,7 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
   const std::string_view table = select_table.view();
   int key_index = 1;
   int scan_position = 1;
+  std::vector<std::pair<int, int>> taken;
   while (scan_position <= select_table_length) {
     const std::string_view scan_window =
         table.substr(static_cast<std::size_t>(scan_position - 1), copylib_line_width);
@@ -66,6 +105,9 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
                              " key clauses in SELECT copylib statement!"});
       }
       std::int16_t work_pointer = 1;
+      taken.emplace_back(scan_position,
+                         static_cast<int>(scan_window.substr(0, scan_window.find(clause_delimiter))
+                                              .size()));
       if (key_clause) note_key_clause_shape(copylib, console, scan_window, scan_position);
       if (key_clause && scan_window.starts_with("ALTERNATE ")) ++tables.alternate_keys;
       if (key_clause) {
@@ -82,6 +124,7 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
     }
     ++scan_position;
   }
+  refuse_passed_clauses(copylib, console, table, taken);
 
   int period_position = select_table_length;
   while (tables.key_table.at(static_cast<std::size_t>(period_position)) == space &&

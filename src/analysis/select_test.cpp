@@ -69,26 +69,10 @@ const ScanCase scan_cases[] = {
      {at_column(12, "SELECT CUST-RECORD ASSIGN TO CUSTFILE"), indexed_line,
       at_column(12, "RECORD KEY IS CUST-ID")},
      {"RECORD ASSIGN TO CUSTFILE OF ISAM-FILE", "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
-    // DUPLICATES two spaces after the key is skipped.
-    {"TwoSpacesBeforeDuplicatesSkipped",
-     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
-     {"RECORD KEY IS CUST-ID OF ISAM-FILE."}},
     // DUPLICATES on the key's line stand before the qualifier.
     {"DuplicatesBeforeTheQualifier",
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES")},
      {"ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES OF ISAM-FILE."}},
-    // The clause ends in column 110; the scan resumes at column 18 of the
-    // next line, the R of RECORD, reaching into the alternate key.
-    {"SkipFromColumn110IntoAlternateKey",
-     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
-      at_column(8, "ALTERNATE RECORD KEY IS CUST-NAME")},
-     {"RECORD KEY IS " + long_name + " OF ISAM-FILE", "RECORD KEY IS CUST-NAME OF ISAM-FILE."}},
-    // One column further left, the R of RECORD is the 27th character passed:
-    // the skip passes the next line's column 17.
-    {"SkipFromColumn110PastColumn17",
-     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
-      at_column(7, "ALTERNATE RECORD KEY IS CUST-NAME")},
-     {"RECORD KEY IS " + long_name + " OF ISAM-FILE."}},
     // A clause of 107 characters fills its line; the period goes to the next.
     {"ClauseOf107PutsPeriodOnNextLine",
      {indexed_line, at_column(8, "RECORD KEY IS " + std::string(93, 'K'))},
@@ -171,12 +155,21 @@ TEST(AnalyzeSelect, IndexedAfterColumn120OfLineBeforeIsFound) {
 struct StopCase {
   const char* name;
   std::vector<std::string> select_lines;
-  const char* message;
+  std::string message;
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const not_indexed = "Error: SELECT statement is not for indexed file!";
+
+std::string passed_over(int line, const std::string& clause) {
+  return "Error: copylib CUSTSEL line " + std::to_string(line) + ": " + clause +
+         " stands right after another key clause, where the default reading does not look (two"
+         " spaces or a comma end a clause, and the 27 characters after it are passed over): it"
+         " would be left out of the generated file, which would then have other keys than your"
+         " programs' file. Put each key clause and each WITH DUPLICATES or SUPPRESS WHEN phrase"
+         " on a line of its own, with single spaces and no comma, or run with --lenient";
+}
 
 const StopCase stop_cases[] = {
     {"ElevenLines",
@@ -195,6 +188,25 @@ const StopCase stop_cases[] = {
       at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
       at_column(8, "DUPLICATES  DUPLICATES")},
      "Error: More than +0010 key clauses in SELECT copylib statement!"},
+    // A clause or phrase where the scan passes over the characters after a
+    // clause would be left out: DUPLICATES two spaces after the key; an
+    // alternate key on the next line, reached by the skip of a clause that
+    // ends in column 110 (where the scan would take its RECORD KEY alone),
+    // or passed over whole from column 7 on.
+    {"TwoSpacesBeforeDuplicates",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
+     passed_over(2, "WITH DUPLICATES")},
+    {"SkipFromColumn110IntoAlternateKey",
+     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
+      at_column(8, "ALTERNATE RECORD KEY IS CUST-NAME")},
+     passed_over(3, "ALTERNATE RECORD KEY IS CUST-NAME")},
+    {"SkipFromColumn110PastColumn17",
+     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
+      at_column(7, "ALTERNATE RECORD KEY IS CUST-NAME")},
+     passed_over(3, "ALTERNATE RECORD KEY IS CUST-NAME")},
+    {"CommaBeforeAlternateKey",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME")},
+     passed_over(2, "ALTERNATE KEY IS CUST-NAME")},
     // Nine clauses, then a tenth that fills KEY-LINE 10 up to column 120.
     {"NoRoomForThePeriod",
      {indexed_line, at_column(8, "DUPLICATES  DUPLICATES"), at_column(8, "DUPLICATES"),
