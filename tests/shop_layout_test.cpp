@@ -320,7 +320,8 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
 // comma reads as a space) and passes over the 27 characters after it: an
 // alternate key after a comma, or WITH DUPLICATES after two spaces, was left
 // out of the generated file, whose LOAD ended with status 0 and made no
-// alternate index, or one without duplicates. Refused; --lenient, which
+// alternate index, or one without duplicates; and of WITH NO DUPLICATES it
+// took DUPLICATES alone, a key with duplicates. Refused; --lenient, which
 // reads the SELECT as words, makes the alternate index.
 TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
   struct Case {
@@ -336,6 +337,12 @@ TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
        "000040     RECORD KEY IS CUST-ID\n"
        "000050     ALTERNATE RECORD KEY IS CUST-NAME  WITH DUPLICATES\n",
        "line 5: WITH DUPLICATES stands right after another key clause"},
+      // The DUPLICATES of it would be taken alone: a key with duplicates.
+      {"no duplicates",
+       "000040     RECORD KEY IS CUST-ID\n"
+       "000050     ALTERNATE RECORD KEY IS CUST-NAME\n"
+       "000060         WITH NO DUPLICATES\n",
+       "line 6: NO DUPLICATES: the default reading would take DUPLICATES alone"},
   };
   for (const Case& c : cases) {
     for (const bool lenient : {false, true}) {

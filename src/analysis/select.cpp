@@ -85,6 +85,21 @@ void refuse_passed_clauses(const CopylibReading& copylib, Console& console, std:
   }
 }
 
+// True when the word before `position` (from 1) on its line of the table
+// is NO: the scan takes the DUPLICATES of WITH NO DUPLICATES, which says a
+// key has none, for a duplicates phrase of its own.
+bool follows_no(std::string_view table, int position) {
+  const std::size_t at = static_cast<std::size_t>(position - 1);
+  const std::string_view before = table.substr(at - at % copylib_line_width, at % copylib_line_width);
+  const std::size_t end = before.find_last_not_of(space);
+  if (end == std::string_view::npos) return false;
+  const std::size_t start = before.find_last_of(space, end);
+  const std::string_view word =
+      before.substr(start == std::string_view::npos ? 0 : start + 1,
+                    end - (start == std::string_view::npos ? 0 : start + 1) + 1);
+  return word == "NO";
+}
+
 }  // namespace
 
 void extract_key_clauses(const CopylibReading& copylib, Console& console, StatementTables& tables,
@@ -103,6 +118,15 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
         // Dropping the clause would build an indexed file without that key.
         error_stop(console, {"Error: More than " + signed_counter(select_max_lines) +
                              " key clauses in SELECT copylib statement!"});
+      }
+      if (duplicates_clause && !key_clause && follows_no(table, scan_position)) {
+        error_stop(console,
+                   {"Error: copylib " +
+                    std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
+                    std::to_string((scan_position - 1) / copylib_line_width + 1) +
+                    ": NO DUPLICATES: the default reading would take DUPLICATES alone and make a"
+                    " key with duplicates of a key that has none. Leave the phrase out (a key"
+                    " has no duplicates unless it says so), or run with --lenient"});
       }
       std::int16_t work_pointer = 1;
       taken.emplace_back(scan_position,

@@ -207,6 +207,13 @@ const StopCase stop_cases[] = {
     {"CommaBeforeAlternateKey",
      {indexed_line, at_column(12, "RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME")},
      passed_over(2, "ALTERNATE KEY IS CUST-NAME")},
+    // The DUPLICATES of WITH NO DUPLICATES would be taken alone.
+    {"WithNoDuplicates",
+     {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
+      at_column(16, "WITH NO DUPLICATES")},
+     "Error: copylib CUSTSEL line 3: NO DUPLICATES: the default reading would take DUPLICATES"
+     " alone and make a key with duplicates of a key that has none. Leave the phrase out (a key"
+     " has no duplicates unless it says so), or run with --lenient"},
     // Nine clauses, then a tenth that fills KEY-LINE 10 up to column 120.
     {"NoRoomForThePeriod",
      {indexed_line, at_column(8, "DUPLICATES  DUPLICATES"), at_column(8, "DUPLICATES"),
