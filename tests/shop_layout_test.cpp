@@ -321,8 +321,9 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
 // alternate key after a comma, or WITH DUPLICATES after two spaces, was left
 // out of the generated file, whose LOAD ended with status 0 and made no
 // alternate index, or one without duplicates; and of WITH NO DUPLICATES it
-// took DUPLICATES alone, a key with duplicates. Refused; --lenient, which
-// reads the SELECT as words, makes the alternate index.
+// took DUPLICATES alone, a key with duplicates; a key clause in a comment
+// it took for a key. Refused; --lenient, which reads the SELECT as the
+// compiler does, makes the one alternate index.
 TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
   struct Case {
     std::string name;
@@ -343,6 +344,14 @@ TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
        "000050     ALTERNATE RECORD KEY IS CUST-NAME\n"
        "000060         WITH NO DUPLICATES\n",
        "line 6: NO DUPLICATES: the default reading would take DUPLICATES alone"},
+      // A key commented out: the generated file's first alternate index
+      // would be that of CUST-CITY, which the programs' file does not have,
+      // and their reads by CUST-NAME would look in it.
+      {"key clause commented out",
+       "000040     RECORD KEY IS CUST-ID\n"
+       "000050*    ALTERNATE RECORD KEY IS CUST-CITY\n"
+       "000060     ALTERNATE RECORD KEY IS CUST-NAME\n",
+       "line 5: ALTERNATE RECORD KEY IS CUST-CITY stands in a comment"},
   };
   for (const Case& c : cases) {
     for (const bool lenient : {false, true}) {
@@ -362,6 +371,7 @@ TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
       if (lenient) {
         EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
         EXPECT_TRUE(dir.exists("c.dat.1"));
+        EXPECT_FALSE(dir.exists("c.dat.2"));
         continue;
       }
       EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;

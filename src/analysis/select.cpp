@@ -100,6 +100,16 @@ bool follows_no(std::string_view table, int position) {
   return word == "NO";
 }
 
+// True when the clause at `position` (from 1) of the table stands in a
+// comment: after "*>" on its line, or on a line with "*" or "/" in column 7
+// (an unnumbered copylib's comment line, which reaches the table as text).
+bool in_comment(std::string_view table, int position) {
+  const std::size_t at = static_cast<std::size_t>(position - 1);
+  const std::string_view line = table.substr(at - at % copylib_line_width, copylib_line_width);
+  if (line[6] == '*' || line[6] == '/') return true;
+  return line.substr(0, at % copylib_line_width).find("*>") != std::string_view::npos;
+}
+
 }  // namespace
 
 void extract_key_clauses(const CopylibReading& copylib, Console& console, StatementTables& tables,
@@ -118,6 +128,17 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
         // Dropping the clause would build an indexed file without that key.
         error_stop(console, {"Error: More than " + signed_counter(select_max_lines) +
                              " key clauses in SELECT copylib statement!"});
+      }
+      if (in_comment(table, scan_position)) {
+        error_stop(console,
+                   {"Error: copylib " +
+                    std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
+                    std::to_string((scan_position - 1) / copylib_line_width + 1) + ": " +
+                    std::string(scan_window.substr(0, scan_window.find(clause_delimiter))) +
+                    " stands in a comment, which the compiler does not read, but the default"
+                    " reading would take it for a key clause of the generated file, which would"
+                    " then have other keys than your programs' file. Take the key words out of"
+                    " the comment, or run with --lenient"});
       }
       if (duplicates_clause && !key_clause && follows_no(table, scan_position)) {
         error_stop(console,

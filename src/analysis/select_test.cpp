@@ -109,10 +109,6 @@ const ScanCase scan_cases[] = {
     {"LowerCaseCommasPeriodsNormalised",
      {at_column(12, "organization is indexed,"), at_column(12, "record key is cust.id.")},
      {"RECORD KEY IS CUST ID OF ISAM-FILE."}},
-    // Comment lines are scanned like any other.
-    {"CommentLinesAreScanned",
-     {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
-     {"RECORD KEY IS OLD-ID OF ISAM-FILE."}},
     {"NoClauseLeavesAPeriodInColumn2", {indexed_line, at_column(12, "ACCESS IS DYNAMIC")}, {" ."}},
     // A word reaching past the end of the table does not match.
     {"WordPastTheTableDoesNotMatch",
@@ -162,6 +158,14 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const not_indexed = "Error: SELECT statement is not for indexed file!";
 
+std::string in_comment(int line, const std::string& clause) {
+  return "Error: copylib CUSTSEL line " + std::to_string(line) + ": " + clause +
+         " stands in a comment, which the compiler does not read, but the default reading would"
+         " take it for a key clause of the generated file, which would then have other keys"
+         " than your programs' file. Take the key words out of the comment, or run with"
+         " --lenient";
+}
+
 std::string passed_over(int line, const std::string& clause) {
   return "Error: copylib CUSTSEL line " + std::to_string(line) + ": " + clause +
          " stands right after another key clause, where the default reading does not look (two"
@@ -207,6 +211,15 @@ const StopCase stop_cases[] = {
     {"CommaBeforeAlternateKey",
      {indexed_line, at_column(12, "RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME")},
      passed_over(2, "ALTERNATE KEY IS CUST-NAME")},
+    // A key clause in a comment would be taken for a key of the file: after
+    // "*>", or on a line with "*" in column 7.
+    {"KeyClauseInAComment",
+     {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
+     in_comment(2, "RECORD KEY IS OLD-ID")},
+    {"DuplicatesInAStarComment",
+     {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
+      at_column(7, "*   WITH DUPLICATES")},
+     in_comment(3, "WITH DUPLICATES")},
     // The DUPLICATES of WITH NO DUPLICATES would be taken alone.
     {"WithNoDuplicates",
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
