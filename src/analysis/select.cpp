@@ -101,12 +101,13 @@ bool follows_no(std::string_view table, int position) {
 }
 
 // True when the clause at `position` (from 1) of the table stands in a
-// comment: after "*>" on its line, or on a line with "*" or "/" in column 7
-// (an unnumbered copylib's comment line, which reaches the table as text).
+// comment: after "*>" on its line, or on a line with "*" or "/" (a comment
+// line) or "D" (a debugging line; the table is upper case) in column 7,
+// which an unnumbered copylib's line brings to the table as text.
 bool in_comment(std::string_view table, int position) {
   const std::size_t at = static_cast<std::size_t>(position - 1);
   const std::string_view line = table.substr(at - at % copylib_line_width, copylib_line_width);
-  if (line[6] == '*' || line[6] == '/') return true;
+  if (line[6] == '*' || line[6] == '/' || line[6] == 'D') return true;
   return line.substr(0, at % copylib_line_width).find("*>") != std::string_view::npos;
 }
 
@@ -135,10 +136,10 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
                     std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
                     std::to_string((scan_position - 1) / copylib_line_width + 1) + ": " +
                     std::string(scan_window.substr(0, scan_window.find(clause_delimiter))) +
-                    " stands in a comment, which the compiler does not read, but the default"
-                    " reading would take it for a key clause of the generated file, which would"
-                    " then have other keys than your programs' file. Take the key words out of"
-                    " the comment, or run with --lenient"});
+                    " stands in a comment or debugging line, which the compiler does not read,"
+                    " but the default reading would take it for a key clause of the generated"
+                    " file, which would then have other keys than your programs' file. Take the"
+                    " key words out of the comment, or run with --lenient"});
       }
       if (duplicates_clause && !key_clause && follows_no(table, scan_position)) {
         error_stop(console,

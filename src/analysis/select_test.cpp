@@ -160,10 +160,10 @@ const char* const not_indexed = "Error: SELECT statement is not for indexed file
 
 std::string in_comment(int line, const std::string& clause) {
   return "Error: copylib CUSTSEL line " + std::to_string(line) + ": " + clause +
-         " stands in a comment, which the compiler does not read, but the default reading would"
-         " take it for a key clause of the generated file, which would then have other keys"
-         " than your programs' file. Take the key words out of the comment, or run with"
-         " --lenient";
+         " stands in a comment or debugging line, which the compiler does not read, but the"
+         " default reading would take it for a key clause of the generated file, which would"
+         " then have other keys than your programs' file. Take the key words out of the"
+         " comment, or run with --lenient";
 }
 
 std::string passed_over(int line, const std::string& clause) {
@@ -212,7 +212,7 @@ const StopCase stop_cases[] = {
      {indexed_line, at_column(12, "RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME")},
      passed_over(2, "ALTERNATE KEY IS CUST-NAME")},
     // A key clause in a comment would be taken for a key of the file: after
-    // "*>", or on a line with "*" in column 7.
+    // "*>", or on a line with "*" or "d" in column 7.
     {"KeyClauseInAComment",
      {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
      in_comment(2, "RECORD KEY IS OLD-ID")},
@@ -220,6 +220,10 @@ const StopCase stop_cases[] = {
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
       at_column(7, "*   WITH DUPLICATES")},
      in_comment(3, "WITH DUPLICATES")},
+    {"KeyClauseOnADebuggingLine",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID"),
+      at_column(7, "d   ALTERNATE KEY IS CUST-CITY")},
+     in_comment(3, "ALTERNATE KEY IS CUST-CITY")},
     // The DUPLICATES of WITH NO DUPLICATES would be taken alone.
     {"WithNoDuplicates",
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
