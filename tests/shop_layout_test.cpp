@@ -8,6 +8,7 @@
 // record kestril loaded.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -463,6 +464,59 @@ TEST(ShopLayout, CopylibTheCompilerWouldNotTakeIsRefused) {
               "OPEN 00\n"
               "FOUND C00100 SMITH, ALICE        \n"
               "FOUND C00300 BROWN, CHARLIE      \n");
+  }
+}
+
+// cobc 3.1.2 looks for a COPY name in COB_COPY_DIR before the COBCPY
+// directories; the copylib search looks in COBCPY first. A record layout in
+// both, with other text, would be read from COBCPY while the shop's
+// programs are compiled with the one in COB_COPY_DIR: refused in both
+// readings. The same text in both runs, and the shop's program, compiled
+// with the same variables, finds each record by its key.
+TEST(ShopLayout, CopylibInCobCopyDirTooIsRefused) {
+  const std::string shifted_layout =
+      "000010 01  CUSTOMER-RECORD.\n"
+      "000020     05  CUST-PFX            PIC X(2).\n"
+      "000030     05  CUST-ID             PIC X(6).\n"
+      "000040     05  CUST-NAME           PIC X(20).\n";
+  for (const bool same_text : {false, true}) {
+    for (const bool lenient : {false, true}) {
+      SCOPED_TRACE(std::string(same_text ? "same text" : "other text") +
+                   (lenient ? ", --lenient" : ", default reading"));
+      const TempDir dir;
+      dir.write("CUSTSEL.cpy", numbered_select);
+      dir.write("CUSTFD.cpy", numbered_fd);
+      dir.write("data.txt", records);
+      dir.write("SHOPREAD.cbl", shop_program);
+      dir.write("shop/CUSTREC.cpy", numbered_layout);
+      dir.write("system/CUSTREC.cpy", same_text ? numbered_layout : shifted_layout);
+      const std::map<std::string, std::string> environment = {
+          {"COBCPY", (dir / "shop").string()}, {"COB_COPY_DIR", (dir / "system").string()}};
+      std::vector<std::string> arguments;
+      if (lenient) arguments.emplace_back("--lenient");
+      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+        arguments.emplace_back(argument);
+      }
+      const auto load = run_kestril_binary(dir.path(), arguments, "\n", environment);
+      if (!same_text) {
+        EXPECT_EQ(load.exit_status, 8) << load.out << load.err;
+        EXPECT_NE(load.out.find("Error: copylib " + (dir / "shop/CUSTREC.cpy").string() +
+                                " was found for the name CUSTREC, but " +
+                                (dir / "system/CUSTREC.cpy").string() + " is there too"),
+                  std::string::npos)
+            << load.out;
+        EXPECT_FALSE(dir.exists("c.dat"));
+        continue;
+      }
+      ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+      const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD",
+                                  "", environment);
+      ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+      EXPECT_EQ(shop.out,
+                "OPEN 00\n"
+                "FOUND C00100 SMITH, ALICE        \n"
+                "FOUND C00300 BROWN, CHARLIE      \n");
+    }
   }
 }
 
