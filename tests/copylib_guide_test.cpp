@@ -59,10 +59,9 @@ TEST(CopylibGuide, KeyClausesAreTakenUpToTwoSpacesInARow) {
        {key_indent + "RECORD KEY IS CUST-ID OF ISAM-FILE",
         key_indent + "ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES OF",
         key_indent + "ISAM-FILE."}},
-      // "RECORD " is found inside the comment and the file name too.
+      // "RECORD " is found inside the file name too.
       {"select-record-in-name",
-       {key_indent + "RECORD KEY IS THE CUSTOMER ID OF ISAM-FILE",
-        key_indent + "RECORD ASSIGN TO CUSTFILE OF ISAM-FILE",
+       {key_indent + "RECORD ASSIGN TO CUSTFILE OF ISAM-FILE",
         key_indent + "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
   };
   for (const SelectCase& c : cases) {

@@ -8,6 +8,7 @@
 // record kestril loaded.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +317,73 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
   }
 }
 
+// The default reading takes a key clause up to two spaces in a row (a
+// comma reads as a space) and passes over the 27 characters after it: an
+// alternate key after a comma, or WITH DUPLICATES after two spaces, was left
+// out of the generated file, whose LOAD ended with status 0 and made no
+// alternate index, or one without duplicates; and of WITH NO DUPLICATES it
+// took DUPLICATES alone, a key with duplicates; a key clause in a comment
+// it took for a key. Refused; --lenient, which reads the SELECT as the
+// compiler does, makes the one alternate index.
+TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
+  struct Case {
+    std::string name;
+    std::string key_lines;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"alternate key after a comma",
+       "000040     RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME\n",
+       "line 4: ALTERNATE KEY IS CUST-NAME stands right after another key clause"},
+      {"duplicates after two spaces",
+       "000040     RECORD KEY IS CUST-ID\n"
+       "000050     ALTERNATE RECORD KEY IS CUST-NAME  WITH DUPLICATES\n",
+       "line 5: WITH DUPLICATES stands right after another key clause"},
+      // The DUPLICATES of it would be taken alone: a key with duplicates.
+      {"no duplicates",
+       "000040     RECORD KEY IS CUST-ID\n"
+       "000050     ALTERNATE RECORD KEY IS CUST-NAME\n"
+       "000060         WITH NO DUPLICATES\n",
+       "line 6: NO DUPLICATES: the default reading would take DUPLICATES alone"},
+      // A key commented out: the generated file's first alternate index
+      // would be that of CUST-CITY, which the programs' file does not have,
+      // and their reads by CUST-NAME would look in it.
+      {"key clause commented out",
+       "000040     RECORD KEY IS CUST-ID\n"
+       "000050*    ALTERNATE RECORD KEY IS CUST-CITY\n"
+       "000060     ALTERNATE RECORD KEY IS CUST-NAME\n",
+       "line 5: ALTERNATE RECORD KEY IS CUST-CITY stands in a comment"},
+  };
+  for (const Case& c : cases) {
+    for (const bool lenient : {false, true}) {
+      SCOPED_TRACE(c.name + (lenient ? ", --lenient" : ", default reading"));
+      const TempDir dir;
+      write_copylibs(dir, {.name = c.name,
+                           .select = "000010 SELECT CUSTOMER-FILE ASSIGN TO CUSTFILE\n"
+                                     "000020     ORGANIZATION IS INDEXED\n"
+                                     "000030     ACCESS MODE IS DYNAMIC\n" +
+                                     c.key_lines + "000090     FILE STATUS IS CUST-STATUS.\n"});
+      std::vector<std::string> arguments;
+      if (lenient) arguments.emplace_back("--lenient");
+      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+        arguments.emplace_back(argument);
+      }
+      const auto outcome = run_kestril_binary(dir.path(), arguments, "\n");
+      if (lenient) {
+        EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+        EXPECT_TRUE(dir.exists("c.dat.1"));
+        EXPECT_FALSE(dir.exists("c.dat.2"));
+        continue;
+      }
+      EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
+      EXPECT_NE(outcome.out.find("Error: copylib CUSTSEL.cpy " + c.refused), std::string::npos)
+          << outcome.out;
+      EXPECT_FALSE(dir.exists("c.dat"));
+      EXPECT_FALSE(dir.exists("KESTRILX.COB"));
+    }
+  }
+}
+
 // cobc's COPY tries a name's extensions in the order .CPY, .CBL, .COB (then
 // .cpy, .cbl, .cob); the copylib search tries .COB, .CBL, .CPY. Where one
 // place holds the name with two of them, the search would read another
@@ -396,6 +464,59 @@ TEST(ShopLayout, CopylibTheCompilerWouldNotTakeIsRefused) {
               "OPEN 00\n"
               "FOUND C00100 SMITH, ALICE        \n"
               "FOUND C00300 BROWN, CHARLIE      \n");
+  }
+}
+
+// cobc 3.1.2 looks for a COPY name in COB_COPY_DIR before the COBCPY
+// directories; the copylib search looks in COBCPY first. A record layout in
+// both, with other text, would be read from COBCPY while the shop's
+// programs are compiled with the one in COB_COPY_DIR: refused in both
+// readings. The same text in both runs, and the shop's program, compiled
+// with the same variables, finds each record by its key.
+TEST(ShopLayout, CopylibInCobCopyDirTooIsRefused) {
+  const std::string shifted_layout =
+      "000010 01  CUSTOMER-RECORD.\n"
+      "000020     05  CUST-PFX            PIC X(2).\n"
+      "000030     05  CUST-ID             PIC X(6).\n"
+      "000040     05  CUST-NAME           PIC X(20).\n";
+  for (const bool same_text : {false, true}) {
+    for (const bool lenient : {false, true}) {
+      SCOPED_TRACE(std::string(same_text ? "same text" : "other text") +
+                   (lenient ? ", --lenient" : ", default reading"));
+      const TempDir dir;
+      dir.write("CUSTSEL.cpy", numbered_select);
+      dir.write("CUSTFD.cpy", numbered_fd);
+      dir.write("data.txt", records);
+      dir.write("SHOPREAD.cbl", shop_program);
+      dir.write("shop/CUSTREC.cpy", numbered_layout);
+      dir.write("system/CUSTREC.cpy", same_text ? numbered_layout : shifted_layout);
+      const std::map<std::string, std::string> environment = {
+          {"COBCPY", (dir / "shop").string()}, {"COB_COPY_DIR", (dir / "system").string()}};
+      std::vector<std::string> arguments;
+      if (lenient) arguments.emplace_back("--lenient");
+      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+        arguments.emplace_back(argument);
+      }
+      const auto load = run_kestril_binary(dir.path(), arguments, "\n", environment);
+      if (!same_text) {
+        EXPECT_EQ(load.exit_status, 8) << load.out << load.err;
+        EXPECT_NE(load.out.find("Error: copylib " + (dir / "shop/CUSTREC.cpy").string() +
+                                " was found for the name CUSTREC, but " +
+                                (dir / "system/CUSTREC.cpy").string() + " is there too"),
+                  std::string::npos)
+            << load.out;
+        EXPECT_FALSE(dir.exists("c.dat"));
+        continue;
+      }
+      ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+      const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD",
+                                  "", environment);
+      ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+      EXPECT_EQ(shop.out,
+                "OPEN 00\n"
+                "FOUND C00100 SMITH, ALICE        \n"
+                "FOUND C00300 BROWN, CHARLIE      \n");
+    }
   }
 }
 

@@ -1,4 +1,3 @@
-      *> RECORD KEY is the customer id
            SELECT CUST-RECORD ASSIGN TO CUSTFILE
                ORGANIZATION IS INDEXED
                ACCESS MODE IS DYNAMIC

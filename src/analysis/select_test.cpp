@@ -69,26 +69,10 @@ const ScanCase scan_cases[] = {
      {at_column(12, "SELECT CUST-RECORD ASSIGN TO CUSTFILE"), indexed_line,
       at_column(12, "RECORD KEY IS CUST-ID")},
      {"RECORD ASSIGN TO CUSTFILE OF ISAM-FILE", "RECORD KEY IS CUST-ID OF ISAM-FILE."}},
-    // DUPLICATES two spaces after the key is skipped.
-    {"TwoSpacesBeforeDuplicatesSkipped",
-     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
-     {"RECORD KEY IS CUST-ID OF ISAM-FILE."}},
     // DUPLICATES on the key's line stand before the qualifier.
     {"DuplicatesBeforeTheQualifier",
      {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES")},
      {"ALTERNATE RECORD KEY IS CUST-NAME WITH DUPLICATES OF ISAM-FILE."}},
-    // The clause ends in column 110; the scan resumes at column 18 of the
-    // next line, the R of RECORD, reaching into the alternate key.
-    {"SkipFromColumn110IntoAlternateKey",
-     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
-      at_column(8, "ALTERNATE RECORD KEY IS CUST-NAME")},
-     {"RECORD KEY IS " + long_name + " OF ISAM-FILE", "RECORD KEY IS CUST-NAME OF ISAM-FILE."}},
-    // One column further left, the R of RECORD is the 27th character passed:
-    // the skip passes the next line's column 17.
-    {"SkipFromColumn110PastColumn17",
-     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
-      at_column(7, "ALTERNATE RECORD KEY IS CUST-NAME")},
-     {"RECORD KEY IS " + long_name + " OF ISAM-FILE."}},
     // A clause of 107 characters fills its line; the period goes to the next.
     {"ClauseOf107PutsPeriodOnNextLine",
      {indexed_line, at_column(8, "RECORD KEY IS " + std::string(93, 'K'))},
@@ -125,10 +109,6 @@ const ScanCase scan_cases[] = {
     {"LowerCaseCommasPeriodsNormalised",
      {at_column(12, "organization is indexed,"), at_column(12, "record key is cust.id.")},
      {"RECORD KEY IS CUST ID OF ISAM-FILE."}},
-    // Comment lines are scanned like any other.
-    {"CommentLinesAreScanned",
-     {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
-     {"RECORD KEY IS OLD-ID OF ISAM-FILE."}},
     {"NoClauseLeavesAPeriodInColumn2", {indexed_line, at_column(12, "ACCESS IS DYNAMIC")}, {" ."}},
     // A word reaching past the end of the table does not match.
     {"WordPastTheTableDoesNotMatch",
@@ -171,12 +151,29 @@ TEST(AnalyzeSelect, IndexedAfterColumn120OfLineBeforeIsFound) {
 struct StopCase {
   const char* name;
   std::vector<std::string> select_lines;
-  const char* message;
+  std::string message;
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const not_indexed = "Error: SELECT statement is not for indexed file!";
+
+std::string in_comment(int line, const std::string& clause) {
+  return "Error: copylib CUSTSEL line " + std::to_string(line) + ": " + clause +
+         " stands in a comment or debugging line, which the compiler does not read, but the"
+         " default reading would take it for a key clause of the generated file, which would"
+         " then have other keys than your programs' file. Take the key words out of the"
+         " comment, or run with --lenient";
+}
+
+std::string passed_over(int line, const std::string& clause) {
+  return "Error: copylib CUSTSEL line " + std::to_string(line) + ": " + clause +
+         " stands right after another key clause, where the default reading does not look (two"
+         " spaces or a comma end a clause, and the 27 characters after it are passed over): it"
+         " would be left out of the generated file, which would then have other keys than your"
+         " programs' file. Put each key clause and each WITH DUPLICATES or SUPPRESS WHEN phrase"
+         " on a line of its own, with single spaces and no comma, or run with --lenient";
+}
 
 const StopCase stop_cases[] = {
     {"ElevenLines",
@@ -195,6 +192,45 @@ const StopCase stop_cases[] = {
       at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"), at_column(8, "DUPLICATES"),
       at_column(8, "DUPLICATES  DUPLICATES")},
      "Error: More than +0010 key clauses in SELECT copylib statement!"},
+    // A clause or phrase where the scan passes over the characters after a
+    // clause would be left out: DUPLICATES two spaces after the key; an
+    // alternate key on the next line, reached by the skip of a clause that
+    // ends in column 110 (where the scan would take its RECORD KEY alone),
+    // or passed over whole from column 7 on.
+    {"TwoSpacesBeforeDuplicates",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID  WITH DUPLICATES")},
+     passed_over(2, "WITH DUPLICATES")},
+    {"SkipFromColumn110IntoAlternateKey",
+     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
+      at_column(8, "ALTERNATE RECORD KEY IS CUST-NAME")},
+     passed_over(3, "ALTERNATE RECORD KEY IS CUST-NAME")},
+    {"SkipFromColumn110PastColumn17",
+     {indexed_line, at_column(16, "RECORD KEY IS " + long_name),
+      at_column(7, "ALTERNATE RECORD KEY IS CUST-NAME")},
+     passed_over(3, "ALTERNATE RECORD KEY IS CUST-NAME")},
+    {"CommaBeforeAlternateKey",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID, ALTERNATE KEY IS CUST-NAME")},
+     passed_over(2, "ALTERNATE KEY IS CUST-NAME")},
+    // A key clause in a comment would be taken for a key of the file: after
+    // "*>", or on a line with "*" or "d" in column 7.
+    {"KeyClauseInAComment",
+     {indexed_line, at_column(7, "*> RECORD KEY IS OLD-ID")},
+     in_comment(2, "RECORD KEY IS OLD-ID")},
+    {"DuplicatesInAStarComment",
+     {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
+      at_column(7, "*   WITH DUPLICATES")},
+     in_comment(3, "WITH DUPLICATES")},
+    {"KeyClauseOnADebuggingLine",
+     {indexed_line, at_column(12, "RECORD KEY IS CUST-ID"),
+      at_column(7, "d   ALTERNATE KEY IS CUST-CITY")},
+     in_comment(3, "ALTERNATE KEY IS CUST-CITY")},
+    // The DUPLICATES of WITH NO DUPLICATES would be taken alone.
+    {"WithNoDuplicates",
+     {indexed_line, at_column(12, "ALTERNATE RECORD KEY IS CUST-NAME"),
+      at_column(16, "WITH NO DUPLICATES")},
+     "Error: copylib CUSTSEL line 3: NO DUPLICATES: the default reading would take DUPLICATES"
+     " alone and make a key with duplicates of a key that has none. Leave the phrase out (a key"
+     " has no duplicates unless it says so), or run with --lenient"},
     // Nine clauses, then a tenth that fills KEY-LINE 10 up to column 120.
     {"NoRoomForThePeriod",
      {indexed_line, at_column(8, "DUPLICATES  DUPLICATES"), at_column(8, "DUPLICATES"),

@@ -36,7 +36,49 @@ std::optional<std::string> file_bytes(Files& files, const std::string& path) {
   return bytes;
 }
 
+// What to do where COB_COPY_DIR holds another copylib of the name.
+constexpr std::string_view place_remedy =
+    "The compiler looks in COB_COPY_DIR before the COBCPY directories: give the copylib's path,"
+    " or remove the copylib that is not used";
+
+// The refusal of `found` for `other`, which the compiler's COPY of `name`
+// takes, unless both hold the same bytes.
+void refuse_unless_same(Files& files, Console& console, const std::string& found,
+                        const std::string& name, const std::string& other,
+                        std::string_view remedy) {
+  const auto found_bytes = file_bytes(files, found);
+  const auto other_bytes = file_bytes(files, other);
+  if (found_bytes && other_bytes && *found_bytes == *other_bytes) return;
+  error_stop(console,
+             {"Error: copylib " + found + " was found for the name " + name + ", but " + other +
+              " is there too, with other text, and the compiler's COPY of that name takes " +
+              other + ": the generated program would not describe the file as your programs " +
+              "do. " + std::string(remedy)});
+}
+
 }  // namespace
+
+void refuse_other_compiler_place(const RunArguments& args, const CopylibReading& copylib,
+                                 Files& files, Console& console) {
+  const std::vector<CopylibTrial>& trials = copylib.copylib_trials;
+  if (trials.empty() || trials.back().place != 1) return;
+  const std::string_view directory = args.cob_copy_dir_value.view();
+  const std::string_view name = copylib.copylib_name.view();
+  if (directory.substr(0, directory.find(space)).empty()) return;
+  const std::string given(name.substr(0, name.find(space)));
+  const std::string base =
+      std::string(directory.substr(0, directory.find(space))) + (is_linux(args) ? "/" : "\\") + given;
+  if (files.is_regular_file(base)) {
+    refuse_unless_same(files, console, trials.back().path, given, base, place_remedy);
+    return;
+  }
+  for (std::string_view extension : compiler_order) {
+    const std::string other = base + std::string(extension);
+    if (!files.is_regular_file(other)) continue;
+    refuse_unless_same(files, console, trials.back().path, given, other, place_remedy);
+    return;
+  }
+}
 
 void refuse_other_compiler_choice(const CopylibReading& copylib, Files& files, Console& console) {
   const std::vector<CopylibTrial>& trials = copylib.copylib_trials;
@@ -55,15 +97,10 @@ void refuse_other_compiler_choice(const CopylibReading& copylib, Files& files, C
     const std::string other = base + std::string(*before);
     if (!files.is_regular_file(other)) continue;
     // The compiler's COPY takes this one.
-    const auto found_bytes = file_bytes(files, found.path);
-    const auto other_bytes = file_bytes(files, other);
-    if (found_bytes && other_bytes && *found_bytes == *other_bytes) return;
-    error_stop(console,
-               {"Error: copylib " + found.path + " was found for the name " + base + ", but " +
-                other + " is there too, with other text, and the compiler's COPY of that name " +
-                "takes " + other + ": the generated program would not describe the file as " +
-                "your programs do. Give the copylib's name with its extension, or remove the " +
-                "copylib that is not used"});
+    refuse_unless_same(files, console, found.path, base, other,
+                       "Give the copylib's name with its extension, or remove the copylib that"
+                       " is not used");
+    return;
   }
 }
 

@@ -15,4 +15,12 @@ namespace kestril {
 // same bytes under both names make no difference, and the run goes on.
 void refuse_other_compiler_choice(const CopylibReading& copylib, Files& files, Console& console);
 
+// cobc 3.1.2 also looks in COB_COPY_DIR before the COBCPY directories, and
+// the search after them. For a copylib the search found in a COBCPY
+// directory: when the COB_COPY_DIR directory, set, holds the name (as given,
+// or with an extension in cobc's order) with other bytes, ends the run
+// (status 8) naming both files.
+void refuse_other_compiler_place(const RunArguments& args, const CopylibReading& copylib,
+                                 Files& files, Console& console);
+
 }  // namespace kestril

@@ -128,6 +128,7 @@ bool find_copylib(const RunArguments& args, CopylibReading& copylib, Files& file
                   Console& console) {
   if (!search_places(args, copylib, files, console)) return false;
   refuse_other_compiler_choice(copylib, files, console);
+  refuse_other_compiler_place(args, copylib, files, console);
   return true;
 }
 
