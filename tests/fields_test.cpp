@@ -529,11 +529,15 @@ TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
              "           05  W-LEADING           PIC S9(3) SIGN LEADING SEPARATE.\n"
              "           05  W-TRAILING          PIC S9(3) SIGN TRAILING SEPARATE.\n"
              "           05  W-EDITED            PIC ZZ9.\n"
-             "           05  W-COUNT             PIC 9(4) COMP.\n");
-  // The fields' bytes after the key, as GnuCOBOL writes 1, 1, 1, 1, 1, 1
-  // (and a negative record: -12 in each signed field, 65535 in W-COUNT).
-  const std::string ones = std::string("\x00\x1C", 2) + "001+001001+  1" + std::string("\x00\x01", 2);
-  const std::string negative = std::string("\x01\x2D", 2) + "01r-012012-" + " 12" + "\xFF\xFF";
+             "           05  W-COUNT             PIC 9(4) COMP.\n"
+             "           05  W-DEBIT             PIC 9DB.\n");
+  // The fields' bytes after the key, as GnuCOBOL writes 1 in each (and a
+  // negative record: -12 in each signed field, 65535 in W-COUNT, -2 in
+  // W-DEBIT, whose DB the compiler does not read as a sign).
+  const std::string ones =
+      std::string("\x00\x1C", 2) + "001+001001+  1" + std::string("\x00\x01", 2) + "1  ";
+  const std::string negative =
+      std::string("\x01\x2D", 2) + "01r-012012-" + " 12" + "\xFF\xFF" + "2DB";
   struct Case {
     const char* name;
     std::size_t at;  // where in the fields' bytes
@@ -556,13 +560,13 @@ TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
   load_fixed("K001" + ones + "K002" + negative);
   const std::vector<std::pair<std::string, std::string>> written = {
       {"--format=csv",
-       "W-KEY,W-PACKED,W-ZONED,W-LEADING,W-TRAILING,W-EDITED,W-COUNT\n"
-       "K001,1,1,1,1,1,1\nK002,-12,-12,-12,-12,12,65535\n"},
+       "W-KEY,W-PACKED,W-ZONED,W-LEADING,W-TRAILING,W-EDITED,W-COUNT,W-DEBIT\n"
+       "K001,1,1,1,1,1,1,1\nK002,-12,-12,-12,-12,12,65535,-2\n"},
       {"--format=jsonl",
        "{\"W-KEY\":\"K001\",\"W-PACKED\":1,\"W-ZONED\":1,\"W-LEADING\":1,\"W-TRAILING\":1,"
-       "\"W-EDITED\":1,\"W-COUNT\":1}\n"
+       "\"W-EDITED\":1,\"W-COUNT\":1,\"W-DEBIT\":1}\n"
        "{\"W-KEY\":\"K002\",\"W-PACKED\":-12,\"W-ZONED\":-12,\"W-LEADING\":-12,"
-       "\"W-TRAILING\":-12,\"W-EDITED\":12,\"W-COUNT\":65535}\n"}};
+       "\"W-TRAILING\":-12,\"W-EDITED\":12,\"W-COUNT\":65535,\"W-DEBIT\":-2}\n"}};
   for (const auto& [option, text] : written) {
     SCOPED_TRACE(option);
     const Outcome outcome = kestril({option, "DUMP", "w.dat", "w.out"});

@@ -403,6 +403,32 @@ enum class Moves { to_display, from_display, back, find };
 
 bool binary(const FieldItem& item) { return item.number && !item.numeric_test && !item.edited; }
 
+// True when a numeric-edited picture ends in DB, its sign for a negative.
+bool debit_sign(const FieldItem& item) {
+  std::string picture = item.picture;
+  while (!picture.empty() && picture.back() == ' ') picture.pop_back();
+  if (picture.size() < 2) return false;
+  const std::string end = picture.substr(picture.size() - 2);
+  return end == "DB" || end == "db" || end == "Db" || end == "dB";
+}
+
+// The compiler takes the number out of edited characters without the DB
+// that marks a negative (it reads CR and -): where the item ends in DB,
+// the display form gets its "-" here.
+void write_debit_sign(SourceWriter out, int column, const FieldItem& item,
+                      const std::vector<std::string>& record, const std::vector<std::string>& sign) {
+  if (!debit_sign(item)) return;
+  std::vector<std::string> inner = record;
+  inner.front() = "(" + inner.front();
+  inner.back() += ")";
+  std::vector<std::string> last_two = record;
+  last_two.back() += " (FUNCTION";
+  last_two = joined(joined(last_two, joined({"LENGTH"}, inner)), {"-", "1:2)"});
+  write_words(out, column, joined(joined({"IF"}, last_two), {"=", "\"DB\""}));
+  write_words(out, column + 4, joined({"MOVE", "\"-\"", "TO"}, sign));
+  write_words(out, column, {"END-IF"});
+}
+
 // The move of each elementary item between the record and the display
 // record, inside a PERFORM VARYING for each OCCURS around it.
 void write_moves(SourceWriter out, const FieldList& fields, Moves moves, int first_column = 12) {
@@ -457,6 +483,7 @@ void write_moves(SourceWriter out, const FieldList& fields, Moves moves, int fir
       write_words(out, column, {"END-IF"});
     } else {
       write_words(out, column, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      if (item.number && item.edited) write_debit_sign(out, column, item, record, sign);
       if (item.number && !binary(item)) write_negative_zero(out, column, item, display);
     }
     for (std::size_t t = tables.size(); t-- > 0;) {
