@@ -611,6 +611,68 @@ TEST_F(FieldLayouts, ARecordOfOneEmptyTextFieldComesBackFromCsv) {
   EXPECT_EQ(records("again.dat").size(), 2u);
 }
 
+// A file whose FD lets it hold records shorter than the first record, which
+// a shop's program wrote, is refused before a DUMP: the program would read
+// the bytes past a short record from the record read before it. One whose
+// records are all of the first record's length is written.
+TEST_F(FieldLayouts, ADumpOfRecordsShorterThanTheFirstRecordIsRefused) {
+  dir_.write("WFD.cpy",
+             "       FD  W-FILE\n"
+             "           RECORD VARYING FROM 4 TO 12 CHARACTERS.\n");
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-TEXT              PIC X(8).\n"
+             "       01  W-SHORT                 PIC X(4).\n");
+  dir_.write("SHORT.cbl",
+             "       IDENTIFICATION DIVISION.\n"
+             "       PROGRAM-ID. SHORT.\n"
+             "       ENVIRONMENT DIVISION.\n"
+             "       INPUT-OUTPUT SECTION.\n"
+             "       FILE-CONTROL.\n"
+             "           COPY WSEL.\n"
+             "       DATA DIVISION.\n"
+             "       FILE SECTION.\n"
+             "           COPY WFD.\n"
+             "           COPY WREC.\n"
+             "       PROCEDURE DIVISION.\n"
+             "           OPEN OUTPUT W-FILE\n"
+             "           MOVE \"K001longlong\" TO W-RECORD\n"
+             "           WRITE W-RECORD\n"
+             "           MOVE \"K002\" TO W-SHORT\n"
+             "           WRITE W-SHORT\n"
+             "           CLOSE W-FILE\n"
+             "           STOP RUN.\n");
+  const Outcome made = run_shell(dir_.path(), "cobc -x -I . SHORT.cbl && WFILE=w.dat ./SHORT");
+  ASSERT_EQ(made.exit_status, 0) << made.out << made.err;
+  ASSERT_EQ(records("w.dat"), (std::vector<std::string>{"K001|K001longlong", "K002|K002"}));
+  const std::vector<std::string> copylibs = {"WSEL", "WFD", "WREC"};
+  for (const char* format : {"--format=csv", "--format=jsonl"}) {
+    SCOPED_TRACE(format);
+    dir_.write("w.out", "earlier\n");
+    const Outcome outcome =
+        run_kestril_binary(dir_.path(), {format, "DUMP", "w.dat", "w.out", "WSEL", "WFD", "WREC"},
+                           "\n");
+    EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Error: w.dat holds records of 4 bytes, shorter than the record "
+                               "layout's first record (12 bytes): --format=csv and "
+                               "--format=jsonl read each record as the first record's fields, "
+                               "and the bytes past a shorter record are not its own; DUMP this "
+                               "file with --format=text"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(dir_.read("w.out"), "earlier\n");
+  }
+  dir_.write("w.txt", "K003longlong\n");
+  ASSERT_EQ(run_kestril_binary(dir_.path(), {"LOAD", "w.txt", "w.dat", "WSEL", "WFD", "WREC"}, "\n")
+                .exit_status,
+            0);
+  const Outcome outcome = run_kestril_binary(
+      dir_.path(), {"--format=csv", "DUMP", "w.dat", "w.csv", "WSEL", "WFD", "WREC"}, "\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("w.csv"), "W-KEY,W-TEXT\nK003,longlong\n");
+}
+
 // The display file is this run's own: the runtime's settings for line
 // sequential files and its mapping of relative names (COB_FILE_PATH) leave
 // it alone, both ways. Ten records of a display record so long that four
