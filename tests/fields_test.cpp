@@ -673,6 +673,65 @@ TEST_F(FieldLayouts, ADumpOfRecordsShorterThanTheFirstRecordIsRefused) {
   EXPECT_EQ(dir_.read("w.csv"), "W-KEY,W-TEXT\nK003,longlong\n");
 }
 
+// A record longer than its count gives, which a shop's program wrote through
+// a layout without DEPENDING ON, stops a DUMP where the bytes past the
+// occurrences counted are not spaces: a LOAD writes it as long as its count.
+TEST_F(FieldLayouts, ADumpStopsAtARecordLongerThanItsCountGives) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-COUNT             PIC 9.\n"
+             "           05  W-CODE              PIC X(2)\n"
+             "                   OCCURS 0 TO 2 DEPENDING ON W-COUNT.\n");
+  dir_.write("WFLAT.cpy",
+             "       01  W-FLAT.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-REST              PIC X(5).\n");
+  const auto write_records = [&](const std::vector<std::string>& records) {
+    std::string program =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. FLAT.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           COPY WSEL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  W-FILE.\n"
+        "           COPY WFLAT.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT W-FILE\n";
+    for (const std::string& record : records) {
+      program += "           MOVE \"" + record + "\" TO W-FLAT\n           WRITE W-FLAT\n";
+    }
+    program += "           CLOSE W-FILE\n           STOP RUN.\n";
+    dir_.write("FLAT.cbl", program);
+    std::filesystem::remove(dir_ / "w.dat");
+    const Outcome made = run_shell(dir_.path(), "cobc -x -I . FLAT.cbl && WFILE=w.dat ./FLAT");
+    ASSERT_EQ(made.exit_status, 0) << made.out << made.err;
+  };
+  write_records({"K0012AABB", "K0030    "});
+  Outcome outcome = kestril({"--format=csv", "DUMP", "w.dat", "w.csv"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("w.csv"), "W-KEY,W-COUNT,W-CODE(1),W-CODE(2)\nK001,2,AA,BB\nK003,0,,\n");
+  write_records({"K0012AABB", "K0021CCDD", "K0030    "});
+  for (const char* format : {"--format=csv", "--format=jsonl"}) {
+    SCOPED_TRACE(format);
+    dir_.write("w.csv", "earlier\n");
+    outcome = kestril({format, "DUMP", "w.dat", "w.csv"});
+    EXPECT_EQ(outcome.exit_status, 51) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): it is "
+                               "longer than its count fields give (bytes past the occurrences "
+                               "they count are not spaces), and a LOAD would write it only as "
+                               "long as they say; a record layout whose table has no DEPENDING "
+                               "ON, with --format=fixed, keeps every byte; nothing is written, "
+                               "w.csv is left as it was"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(dir_.read("w.csv"), "earlier\n");
+  }
+}
+
 // The display file is this run's own: the runtime's settings for line
 // sequential files and its mapping of relative names (COB_FILE_PATH) leave
 // it alone, both ways. Ten records of a display record so long that four
