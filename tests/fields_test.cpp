@@ -529,11 +529,15 @@ TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
              "           05  W-LEADING           PIC S9(3) SIGN LEADING SEPARATE.\n"
              "           05  W-TRAILING          PIC S9(3) SIGN TRAILING SEPARATE.\n"
              "           05  W-EDITED            PIC ZZ9.\n"
-             "           05  W-COUNT             PIC 9(4) COMP.\n");
-  // The fields' bytes after the key, as GnuCOBOL writes 1, 1, 1, 1, 1, 1
-  // (and a negative record: -12 in each signed field, 65535 in W-COUNT).
-  const std::string ones = std::string("\x00\x1C", 2) + "001+001001+  1" + std::string("\x00\x01", 2);
-  const std::string negative = std::string("\x01\x2D", 2) + "01r-012012-" + " 12" + "\xFF\xFF";
+             "           05  W-COUNT             PIC 9(4) COMP.\n"
+             "           05  W-DEBIT             PIC 9DB.\n");
+  // The fields' bytes after the key, as GnuCOBOL writes 1 in each (and a
+  // negative record: -12 in each signed field, 65535 in W-COUNT, -2 in
+  // W-DEBIT, whose DB the compiler does not read as a sign).
+  const std::string ones =
+      std::string("\x00\x1C", 2) + "001+001001+  1" + std::string("\x00\x01", 2) + "1  ";
+  const std::string negative =
+      std::string("\x01\x2D", 2) + "01r-012012-" + " 12" + "\xFF\xFF" + "2DB";
   struct Case {
     const char* name;
     std::size_t at;  // where in the fields' bytes
@@ -556,13 +560,13 @@ TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
   load_fixed("K001" + ones + "K002" + negative);
   const std::vector<std::pair<std::string, std::string>> written = {
       {"--format=csv",
-       "W-KEY,W-PACKED,W-ZONED,W-LEADING,W-TRAILING,W-EDITED,W-COUNT\n"
-       "K001,1,1,1,1,1,1\nK002,-12,-12,-12,-12,12,65535\n"},
+       "W-KEY,W-PACKED,W-ZONED,W-LEADING,W-TRAILING,W-EDITED,W-COUNT,W-DEBIT\n"
+       "K001,1,1,1,1,1,1,1\nK002,-12,-12,-12,-12,12,65535,-2\n"},
       {"--format=jsonl",
        "{\"W-KEY\":\"K001\",\"W-PACKED\":1,\"W-ZONED\":1,\"W-LEADING\":1,\"W-TRAILING\":1,"
-       "\"W-EDITED\":1,\"W-COUNT\":1}\n"
+       "\"W-EDITED\":1,\"W-COUNT\":1,\"W-DEBIT\":1}\n"
        "{\"W-KEY\":\"K002\",\"W-PACKED\":-12,\"W-ZONED\":-12,\"W-LEADING\":-12,"
-       "\"W-TRAILING\":-12,\"W-EDITED\":12,\"W-COUNT\":65535}\n"}};
+       "\"W-TRAILING\":-12,\"W-EDITED\":12,\"W-COUNT\":65535,\"W-DEBIT\":-2}\n"}};
   for (const auto& [option, text] : written) {
     SCOPED_TRACE(option);
     const Outcome outcome = kestril({option, "DUMP", "w.dat", "w.out"});
@@ -605,6 +609,127 @@ TEST_F(FieldLayouts, ARecordOfOneEmptyTextFieldComesBackFromCsv) {
   ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(records("again.dat"), records("w.dat"));
   EXPECT_EQ(records("again.dat").size(), 2u);
+}
+
+// A file whose FD lets it hold records shorter than the first record, which
+// a shop's program wrote, is refused before a DUMP: the program would read
+// the bytes past a short record from the record read before it. One whose
+// records are all of the first record's length is written.
+TEST_F(FieldLayouts, ADumpOfRecordsShorterThanTheFirstRecordIsRefused) {
+  dir_.write("WFD.cpy",
+             "       FD  W-FILE\n"
+             "           RECORD VARYING FROM 4 TO 12 CHARACTERS.\n");
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-TEXT              PIC X(8).\n"
+             "       01  W-SHORT                 PIC X(4).\n");
+  dir_.write("SHORT.cbl",
+             "       IDENTIFICATION DIVISION.\n"
+             "       PROGRAM-ID. SHORT.\n"
+             "       ENVIRONMENT DIVISION.\n"
+             "       INPUT-OUTPUT SECTION.\n"
+             "       FILE-CONTROL.\n"
+             "           COPY WSEL.\n"
+             "       DATA DIVISION.\n"
+             "       FILE SECTION.\n"
+             "           COPY WFD.\n"
+             "           COPY WREC.\n"
+             "       PROCEDURE DIVISION.\n"
+             "           OPEN OUTPUT W-FILE\n"
+             "           MOVE \"K001longlong\" TO W-RECORD\n"
+             "           WRITE W-RECORD\n"
+             "           MOVE \"K002\" TO W-SHORT\n"
+             "           WRITE W-SHORT\n"
+             "           CLOSE W-FILE\n"
+             "           STOP RUN.\n");
+  const Outcome made = run_shell(dir_.path(), "cobc -x -I . SHORT.cbl && WFILE=w.dat ./SHORT");
+  ASSERT_EQ(made.exit_status, 0) << made.out << made.err;
+  ASSERT_EQ(records("w.dat"), (std::vector<std::string>{"K001|K001longlong", "K002|K002"}));
+  const std::vector<std::string> copylibs = {"WSEL", "WFD", "WREC"};
+  for (const char* format : {"--format=csv", "--format=jsonl"}) {
+    SCOPED_TRACE(format);
+    dir_.write("w.out", "earlier\n");
+    const Outcome outcome =
+        run_kestril_binary(dir_.path(), {format, "DUMP", "w.dat", "w.out", "WSEL", "WFD", "WREC"},
+                           "\n");
+    EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("Error: w.dat holds records of 4 bytes, shorter than the record "
+                               "layout's first record (12 bytes): --format=csv and "
+                               "--format=jsonl read each record as the first record's fields, "
+                               "and the bytes past a shorter record are not its own; DUMP this "
+                               "file with --format=text"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(dir_.read("w.out"), "earlier\n");
+  }
+  dir_.write("w.txt", "K003longlong\n");
+  ASSERT_EQ(run_kestril_binary(dir_.path(), {"LOAD", "w.txt", "w.dat", "WSEL", "WFD", "WREC"}, "\n")
+                .exit_status,
+            0);
+  const Outcome outcome = run_kestril_binary(
+      dir_.path(), {"--format=csv", "DUMP", "w.dat", "w.csv", "WSEL", "WFD", "WREC"}, "\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("w.csv"), "W-KEY,W-TEXT\nK003,longlong\n");
+}
+
+// A record longer than its count gives, which a shop's program wrote through
+// a layout without DEPENDING ON, stops a DUMP where the bytes past the
+// occurrences counted are not spaces: a LOAD writes it as long as its count.
+TEST_F(FieldLayouts, ADumpStopsAtARecordLongerThanItsCountGives) {
+  dir_.write("WREC.cpy",
+             "       01  W-RECORD.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-COUNT             PIC 9.\n"
+             "           05  W-CODE              PIC X(2)\n"
+             "                   OCCURS 0 TO 2 DEPENDING ON W-COUNT.\n");
+  dir_.write("WFLAT.cpy",
+             "       01  W-FLAT.\n"
+             "           05  W-KEY               PIC X(4).\n"
+             "           05  W-REST              PIC X(5).\n");
+  const auto write_records = [&](const std::vector<std::string>& records) {
+    std::string program =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. FLAT.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n"
+        "           COPY WSEL.\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n"
+        "       FD  W-FILE.\n"
+        "           COPY WFLAT.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           OPEN OUTPUT W-FILE\n";
+    for (const std::string& record : records) {
+      program += "           MOVE \"" + record + "\" TO W-FLAT\n           WRITE W-FLAT\n";
+    }
+    program += "           CLOSE W-FILE\n           STOP RUN.\n";
+    dir_.write("FLAT.cbl", program);
+    std::filesystem::remove(dir_ / "w.dat");
+    const Outcome made = run_shell(dir_.path(), "cobc -x -I . FLAT.cbl && WFILE=w.dat ./FLAT");
+    ASSERT_EQ(made.exit_status, 0) << made.out << made.err;
+  };
+  write_records({"K0012AABB", "K0030    "});
+  Outcome outcome = kestril({"--format=csv", "DUMP", "w.dat", "w.csv"});
+  ASSERT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(dir_.read("w.csv"), "W-KEY,W-COUNT,W-CODE(1),W-CODE(2)\nK001,2,AA,BB\nK003,0,,\n");
+  write_records({"K0012AABB", "K0021CCDD", "K0030    "});
+  for (const char* format : {"--format=csv", "--format=jsonl"}) {
+    SCOPED_TRACE(format);
+    dir_.write("w.csv", "earlier\n");
+    outcome = kestril({format, "DUMP", "w.dat", "w.csv"});
+    EXPECT_EQ(outcome.exit_status, 51) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.err.find("kestril: DUMP stopped at record 2 (in primary key order): it is "
+                               "longer than its count fields give (bytes past the occurrences "
+                               "they count are not spaces), and a LOAD would write it only as "
+                               "long as they say; a record layout whose table has no DEPENDING "
+                               "ON, with --format=fixed, keeps every byte; nothing is written, "
+                               "w.csv is left as it was"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(dir_.read("w.csv"), "earlier\n");
+  }
 }
 
 // The display file is this run's own: the runtime's settings for line

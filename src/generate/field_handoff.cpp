@@ -6,6 +6,7 @@
 #include "guard/command_guards.hpp"
 #include "guard/data_paths.hpp"
 #include "guard/field_exchange.hpp"
+#include "guard/field_record_length.hpp"
 #include "guard/file_mapping.hpp"
 #include "guard/text_file_draft.hpp"
 #include "run/stop.hpp"
@@ -37,6 +38,10 @@ void hand_off_fields(Run& run, const std::string& command,
                      const std::optional<CompiledLayout>& layout,
                      std::optional<std::int64_t> held) {
   const bool dump = run.args.mode == RunMode::dump;
+  if (dump && layout) {
+    refuse_records_shorter_than_first(run.platform, *layout, run.data.fields,
+                                      indexed_file_name(run.args, run.data));
+  }
   const std::string text_path = text_file_name(run.args, run.data);
   const std::string written = dump ? text_path : indexed_file_name(run.args, run.data);
   // Beside the file written, as the runtime names that file; the program is

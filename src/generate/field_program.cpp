@@ -149,6 +149,7 @@ constexpr TemplateLine lines[] = {
     {insertion_point("B"), Made::fixed, 12, "MOVE ZERO TO KX-B."},
     {insertion_point("A"), Made::fixed, 12, "PERFORM 500-FIND-GAPS."},
     {107, Made::fixed, 8, "100-LOOP."},
+    {insertion_point("A"), Made::fields, 12, "clear before read"},
     {108, Made::fixed, 12, "READ ISAM-FILE NEXT RECORD"},
     {109, Made::fixed, 17, "AT END GO TO 100-EOF"},
     {110, Made::fixed, 12, "END-READ"},
@@ -241,6 +242,7 @@ constexpr TemplateLine lines[] = {
     {insertion_point("A"), Made::fixed, 20, "END-IF"},
     {insertion_point("A"), Made::fixed, 16, "END-IF"},
     {insertion_point("A"), Made::fixed, 12, "END-PERFORM."},
+    {insertion_point("A"), Made::fields, 12, "past the counts"},
     {insertion_point("A"), Made::blank, 0, ""},
     {insertion_point("A"), Made::fixed, 8, "*> A record whose numbers, moved back from their display forms"},
     {insertion_point("A"), Made::fixed, 8, "*> as a LOAD moves them, do not give its bytes again (a negative"},
@@ -403,6 +405,38 @@ enum class Moves { to_display, from_display, back, find };
 
 bool binary(const FieldItem& item) { return item.number && !item.numeric_test && !item.edited; }
 
+// True when a table of the record depends on a count.
+bool counted(const FieldList& fields) {
+  return std::any_of(fields.items.begin(), fields.items.end(),
+                     [](const FieldItem& item) { return item.depending >= 0; });
+}
+
+// True when a numeric-edited picture ends in DB, its sign for a negative.
+bool debit_sign(const FieldItem& item) {
+  std::string picture = item.picture;
+  while (!picture.empty() && picture.back() == ' ') picture.pop_back();
+  if (picture.size() < 2) return false;
+  const std::string end = picture.substr(picture.size() - 2);
+  return end == "DB" || end == "db" || end == "Db" || end == "dB";
+}
+
+// The compiler takes the number out of edited characters without the DB
+// that marks a negative (it reads CR and -): where the item ends in DB,
+// the display form gets its "-" here.
+void write_debit_sign(SourceWriter out, int column, const FieldItem& item,
+                      const std::vector<std::string>& record, const std::vector<std::string>& sign) {
+  if (!debit_sign(item)) return;
+  std::vector<std::string> inner = record;
+  inner.front() = "(" + inner.front();
+  inner.back() += ")";
+  std::vector<std::string> last_two = record;
+  last_two.back() += " (FUNCTION";
+  last_two = joined(joined(last_two, joined({"LENGTH"}, inner)), {"-", "1:2)"});
+  write_words(out, column, joined(joined({"IF"}, last_two), {"=", "\"DB\""}));
+  write_words(out, column + 4, joined({"MOVE", "\"-\"", "TO"}, sign));
+  write_words(out, column, {"END-IF"});
+}
+
 // The move of each elementary item between the record and the display
 // record, inside a PERFORM VARYING for each OCCURS around it.
 void write_moves(SourceWriter out, const FieldList& fields, Moves moves, int first_column = 12) {
@@ -457,6 +491,7 @@ void write_moves(SourceWriter out, const FieldList& fields, Moves moves, int fir
       write_words(out, column, {"END-IF"});
     } else {
       write_words(out, column, joined(joined({"MOVE"}, record), joined({"TO"}, display)));
+      if (item.number && item.edited) write_debit_sign(out, column, item, record, sign);
       if (item.number && !binary(item)) write_negative_zero(out, column, item, display);
     }
     for (std::size_t t = tables.size(); t-- > 0;) {
@@ -557,6 +592,19 @@ void write_field_lines(SourceWriter out, const FieldList& fields, RunMode mode,
     write_from_display(out, fields);
   } else if (part == "to display") {
     write_to_display(out, fields);
+  } else if (part == "clear before read" && counted(fields)) {
+    // A record read leaves the bytes past its length as they were: spaces,
+    // so that bytes past what its counts give are the record's own.
+    write_fixed(out, 12, "MOVE SPACES TO ISAM-RECORD (1:KX-LONGEST).");
+  } else if (part == "past the counts" && counted(fields)) {
+    // A record longer than its counts give gets "#" for its end, which
+    // kestril reports: a LOAD writes it as long as its counts say.
+    write_fixed(out, 12, "IF KX-LENGTH < KX-LONGEST");
+    write_fixed(out, 16, "IF ISAM-RECORD (KX-LENGTH + 1:KX-LONGEST - KX-LENGTH)");
+    write_fixed(out, 20, "NOT = SPACES");
+    write_fixed(out, 20, "MOVE \"#\" TO KX-END (KX-B)");
+    write_fixed(out, 16, "END-IF");
+    write_fixed(out, 12, "END-IF.");
   } else if (part == "fields back") {
     write_moves(out, fields, Moves::back, 16);
   } else if (part == "find fields") {

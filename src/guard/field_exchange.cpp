@@ -121,6 +121,14 @@ class FieldWriter {
          "there; --format=fixed keeps every byte");
   }
 
+  [[noreturn]] void longer_than_counts(OutputFile& out, std::int64_t number) {
+    record_ = number;
+    fail(out,
+         "it is longer than its count fields give (bytes past the occurrences they count are "
+         "not spaces), and a LOAD would write it only as long as they say; a record layout "
+         "whose table has no DEPENDING ON, with --format=fixed, keeps every byte");
+  }
+
   [[noreturn]] void fields_not_given_back(OutputFile& out) {
     fail(out, std::string("its numbers, loaded back from their values, would not give its bytes "
                           "again; ") + not_given_back);
@@ -266,7 +274,7 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
   const std::string left = "; " + text_path + " is left as it was";
   while (display.read(length, record)) {
     const char end = record[length - 1];
-    if (end != '\n' && end != '!' && end != '~') {
+    if (end != '\n' && end != '!' && end != '~' && end != '#') {
       out->close();
       report_stop(platform,
                   "the display file " + display_path + " does not hold records of " +
@@ -277,6 +285,8 @@ std::int64_t write_field_file(Platform& platform, Format format, const FieldList
     // The program marks a record that a LOAD of its fields would not give
     // back: bytes where no field is that are not spaces.
     if (end == '!') writer.bytes_of_no_field(*out, count);
+    // And one longer than its counts give.
+    if (end == '#') writer.longer_than_counts(*out, count);
     writer.record(*out, std::string_view(record).substr(0, length - 1), count);
     // And one whose fields, moved back as a LOAD moves them, do not give
     // its bytes again; a field that holds no number is named first.

@@ -119,8 +119,8 @@ Exit status:
         space left on device"): the file was put back
   50    --format=csv or jsonl LOAD or APPEND: a bad value; nothing loaded
   51    --format=csv or jsonl DUMP: a record whose number bytes are no number,
-        or not the bytes a LOAD of its value writes, or with other bytes
-        than spaces where the layout has no field
+        or not the bytes a LOAD of its value writes, longer than its counts
+        give, or with other bytes than spaces where the layout has no field
   52    --format=csv or jsonl: the display file or the text file could not be
         read or written
   128+N kestril received signal N (SIGINT, SIGTERM, SIGHUP): the command was
