@@ -322,9 +322,8 @@ class FieldReader {
       by_heading[upper(plan_.fields.columns[c].heading)] = c;
     }
     std::vector<bool> named(plan_.fields.columns.size(), false);
-    for (std::string name : names) {
-      // A byte order mark, which some spreadsheets write first, is no name.
-      if (header_columns_.empty() && name.starts_with("\xEF\xBB\xBF")) name.erase(0, 3);
+    // The CSV reader has passed over a byte order mark before the header.
+    for (const std::string& name : names) {
       const auto found = by_heading.find(upper(name));
       if (found == by_heading.end()) {
         refuse_names("the header of " + text_path_ + " names " + shortened(name) +

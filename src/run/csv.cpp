@@ -18,7 +18,26 @@ void append_csv_field(std::string& line, std::string_view value) {
 CsvReader::Result CsvReader::next(std::vector<std::string>& fields, long& line,
                                   std::string& problem) {
   fields.clear();
-  for (;;) {
+  // A byte order mark before the first record, which some spreadsheets
+  // write, is passed over, so that a quoted first field is read as quoted.
+  // Bytes that begin like one and are not stay the first field's.
+  std::string begun;
+  if (line_ == 0 && bytes_.peek() == 0xEF) {
+    begun.push_back(static_cast<char>(bytes_.get()));
+    if (bytes_.peek() == 0xBB) {
+      begun.push_back(static_cast<char>(bytes_.get()));
+      if (bytes_.peek() == 0xBF) {
+        bytes_.get();
+        begun.clear();
+      }
+    }
+  }
+  if (!begun.empty()) {
+    ++line_;
+    line = line_;
+    fields.push_back(begun);
+  }
+  for (; begun.empty();) {
     ++line_;
     line = line_;
     int c = bytes_.peek();

@@ -48,6 +48,28 @@ Read read_csv(const std::string& text) {
   return read;
 }
 
+// A byte order mark before the first record is passed over, so that a quoted
+// first field is still quoted; bytes that only begin like one are data.
+TEST(Csv, AByteOrderMarkBeforeTheFirstRecordIsPassedOver) {
+  using Fields = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    Fields first;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF\"T-KEY\",T-NAME\n", Fields{"T-KEY", "T-NAME"}},
+      {"\xEF\xBB\xBF\n\"a\"\n", Fields{"a"}},
+      {"\xEF\xBBx,y\n", Fields{"\xEF\xBBx", "y"}},
+      {"\xEFz\n", Fields{"\xEFz"}},
+      {"a,\xEF\xBB\xBF\n", Fields{"a", "\xEF\xBB\xBF"}},
+  };
+  for (const Case& c : cases) {
+    const Read read = read_csv(c.text);
+    ASSERT_FALSE(read.records.empty()) << c.text;
+    EXPECT_EQ(read.records.front(), c.first) << c.text;
+  }
+}
+
 TEST(Csv, RecordsAreReadAsWritten) {
   const Read read = read_csv("a,b\r\n\n\"x,\"\"y\"\"\",\"two\nlines\"\n,\nlast");
   using Fields = std::vector<std::string>;
