@@ -508,7 +508,8 @@ TEST_F(FieldLayouts, ADumpStopsAtBytesWhereNoFieldIsThatAreNotSpaces) {
                                " (in primary key order): bytes where the layout has no field "
                                "(FILLER, an unnamed item, a redefining item past the item it "
                                "redefines) are not spaces, and a LOAD of the file would put "
-                               "spaces there; --format=fixed keeps every byte; nothing is "
+                               "spaces there; --format=fixed keeps every byte of records of "
+                               "one length; nothing is "
                                "written, w.csv is left as it was"),
               std::string::npos)
         << outcome.err;
@@ -586,7 +587,8 @@ TEST_F(FieldLayouts, ADumpStopsAtANumberThatALoadWouldWriteOtherwise) {
                                " holds bytes that its value, loaded back, would not give again; "),
               std::string::npos)
         << outcome.err;
-    EXPECT_NE(outcome.err.find("--format=fixed keeps every byte; nothing is written, w.csv is "
+    EXPECT_NE(outcome.err.find("--format=fixed keeps every byte of records of one "
+                               "length; nothing is written, w.csv is "
                                "left as it was"),
               std::string::npos)
         << outcome.err;

@@ -94,7 +94,8 @@ std::unique_ptr<InputFile> open(Files& files, Console& console, const std::strin
 constexpr const char* not_given_back =
     "a negative zero, a sign or digits in another form than the compiler writes, or "
     "numeric-edited characters that are not the value as the picture edits it, would come "
-    "back as the compiler writes the value; --format=fixed keeps every byte";
+    "back as the compiler writes the value; --format=fixed keeps every byte of records of "
+    "one length";
 
 // Writes a DUMP's display records as CSV rows or JSON objects.
 class FieldWriter {
@@ -118,7 +119,8 @@ class FieldWriter {
     fail(out,
          "bytes where the layout has no field (FILLER, an unnamed item, a redefining item "
          "past the item it redefines) are not spaces, and a LOAD of the file would put spaces "
-         "there; --format=fixed keeps every byte");
+         "there; --format=fixed keeps every byte of records of one "
+         "length");
   }
 
   [[noreturn]] void longer_than_counts(OutputFile& out, std::int64_t number) {
