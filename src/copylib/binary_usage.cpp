@@ -1,18 +1,9 @@
 #include "copylib/binary_usage.hpp"
 
-#include <cctype>
-#include <string>
-
 #include "run/literal_scan.hpp"
 
 namespace kestril {
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
 
 constexpr std::string_view binary_usages[] = {
     "COMP",
@@ -58,25 +49,14 @@ std::optional<std::string_view> binary_usage_in(std::string_view line, bool indi
   if (indicator_column && line.size() >= 7 && (line[6] == '*' || line[6] == '/')) {
     return std::nullopt;
   }
-  const std::string text = upper(line.substr(0, line.find("*>")));
-  std::string word;
-  LiteralScan scan;
-  for (std::size_t at = 0; at <= text.size(); ++at) {
-    const char c = at < text.size() ? text[at] : ' ';
-    if (!scan.outside(c)) {
-      word.clear();
-      continue;
+  std::optional<std::string_view> found;
+  first_word_outside_literals(line.substr(0, line.find("*>")), [&found](std::string_view word) {
+    for (std::string_view usage : binary_usages) {
+      if (word == usage) found = usage;
     }
-    if (c == ' ' || c == '.' || c == ',' || c == ';') {
-      for (std::string_view usage : binary_usages) {
-        if (word == usage) return usage;
-      }
-      word.clear();
-      continue;
-    }
-    word.push_back(c);
-  }
-  return std::nullopt;
+    return found.has_value();
+  });
+  return found;
 }
 
 }  // namespace kestril

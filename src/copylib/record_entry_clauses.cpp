@@ -1,7 +1,5 @@
 #include "copylib/record_entry_clauses.hpp"
 
-#include <cctype>
-
 #include "copylib/binary_usage.hpp"
 #include "run/literal_scan.hpp"
 
@@ -16,23 +14,10 @@ bool is_inherited_clause_word(std::string_view word) {
 }
 
 std::optional<std::string> inherited_clause_in(std::string_view entry) {
-  const std::string_view text = entry.substr(0, entry.find("*>"));
-  std::string word;
-  LiteralScan scan;
-  for (std::size_t at = 0; at <= text.size(); ++at) {
-    const char c = at < text.size() ? text[at] : ' ';
-    if (!scan.outside(c)) {
-      word.clear();
-      continue;
-    }
-    if (c == ' ' || c == '.' || c == ',' || c == ';') {
-      if (is_inherited_clause_word(word)) return word;
-      word.clear();
-      continue;
-    }
-    word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  }
-  return std::nullopt;
+  return first_word_outside_literals(entry.substr(0, entry.find("*>")),
+                                     [](std::string_view word) {
+                                       return is_inherited_clause_word(word);
+                                     });
 }
 
 std::string inherited_clause_refusal(std::string_view word) {

@@ -3,6 +3,11 @@
 // a literal.
 #pragma once
 
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace kestril {
 
 class LiteralScan {
@@ -32,5 +37,28 @@ class LiteralScan {
  private:
   char open_;
 };
+
+// The first word of `text` outside its literals, in upper case, for which
+// `wanted(word)` holds; a word ends at a space, a period, a comma, a
+// semicolon or the end of the text.
+template <class Wanted>
+std::optional<std::string> first_word_outside_literals(std::string_view text, Wanted wanted) {
+  std::string word;
+  LiteralScan scan;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const char c = at < text.size() ? text[at] : ' ';
+    if (!scan.outside(c)) {
+      word.clear();
+      continue;
+    }
+    if (c == ' ' || c == '.' || c == ',' || c == ';') {
+      if (!word.empty() && wanted(std::string_view(word))) return word;
+      word.clear();
+      continue;
+    }
+    word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  }
+  return std::nullopt;
+}
 
 }  // namespace kestril
