@@ -520,5 +520,45 @@ TEST(ShopLayout, CopylibInCobCopyDirTooIsRefused) {
   }
 }
 
+// A table DEPENDING ON a count: the text format's program copies the layout
+// under both of its records, where the compiler refuses the count's name as
+// ambiguous. The default reading says so and points to --lenient, which
+// loads the file the shop's program reads; a DEPENDING in a comment is no
+// table.
+TEST(ShopLayout, ATableDependingOnACountPointsTheDefaultReadingToLenient) {
+  const TempDir dir;
+  write_copylibs(dir, {.name = "depending",
+                       .layout = "000010 01  CUSTOMER-RECORD.\n"
+                                 "000020*    a table DEPENDING ON the count below\n"
+                                 "000030     05  CUST-ID             PIC X(6).\n"
+                                 "000040     05  CUST-NAME           PIC X(20).\n"
+                                 "000050     05  CUST-COUNT          PIC 9.\n"
+                                 "000060     05  CUST-TAG OCCURS 0 TO 2 DEPENDING ON CUST-COUNT\n"
+                                 "000070                             PIC X(2).\n"});
+  dir.write("data.txt", "C00300BROWN, CHARLIE        1T1\nC00100SMITH, ALICE          0\n");
+  dir.write("SHOPREAD.cbl", shop_program);
+  const std::vector<std::string> arguments = {"LOAD",   "data.txt", "c.dat",
+                                              "CUSTSEL", "CUSTFD",  "CUSTREC"};
+  const auto standard = run_kestril_binary(dir.path(), arguments, "\n");
+  EXPECT_NE(standard.exit_status, 0);
+  EXPECT_NE(standard.err.find("kestril: note: copylib CUSTREC.cpy line 6: a table DEPENDING ON a "
+                              "count, whose name the two copies of the layout in the generated "
+                              "program make ambiguous, which the compiler refuses; try "
+                              "--lenient"),
+            std::string::npos)
+      << standard.err;
+  std::vector<std::string> lenient = arguments;
+  lenient.insert(lenient.begin(), "--lenient");
+  const auto load = run_kestril_binary(dir.path(), lenient, "\n");
+  ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
+  EXPECT_EQ(load.err.find("DEPENDING ON a count"), std::string::npos) << load.err;
+  const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
+  ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+  EXPECT_EQ(shop.out,
+            "OPEN 00\n"
+            "FOUND C00100 SMITH, ALICE        \n"
+            "FOUND C00300 BROWN, CHARLIE      \n");
+}
+
 }  // namespace
 }  // namespace kestril::testing

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "copylib/default_reading_note.hpp"
 #include "copylib/indicator_lines.hpp"
 #include "copylib/lenient_text.hpp"
 #include "copylib/reader.hpp"
 #include "copylib/record_entry_clauses.hpp"
 #include "copylib/search.hpp"
+#include "run/format.hpp"
 #include "run/literal_scan.hpp"
 
 namespace kestril {
@@ -107,6 +109,7 @@ void check_record_layout_default(const CopylibAccess& access) {
   bool record_line_found = false;
   bool free_format = false;
   int tab_cut_line = 0;  // the first line whose tabs take its text past column 72
+  int depending_line = 0;  // the first line of a table DEPENDING ON a count
   int line_number = 0;
   do {
     read_copylib(copylib);
@@ -120,6 +123,16 @@ void check_record_layout_default(const CopylibAccess& access) {
       continue;  // left out of the generated source
     }
     free_format = free_format || reaches_free_format(line);
+    // A comment line: "*" or "/" in column 7 of an unnumbered copylib (a
+    // numbered one's come as "*>" comments).
+    const bool comment_line =
+        copylib.numbered_flag != flag_set && line.size() > 6 && (line[6] == '*' || line[6] == '/');
+    if (depending_line == 0 && !comment_line &&
+        first_word_outside_literals(line.substr(0, line.find("*>")), [](std::string_view word) {
+          return word == "DEPENDING";
+        })) {
+      depending_line = line_number;
+    }
     // A numbered line keeps its columns, and with them its tab stops: the
     // compiler cuts it where it cuts the copylib's own line.
     if (tab_cut_line == 0 && copylib.numbered_flag != flag_set &&
@@ -128,6 +141,15 @@ void check_record_layout_default(const CopylibAccess& access) {
     }
   } while (!is_end_of_copylib(copylib));
   close_copylib(copylib);
+  // The text and fixed formats' program copies the layout under both of its
+  // records, and a count that a table DEPENDING ON names is then a name of
+  // both: the compiler refuses it as ambiguous. The field formats copy it
+  // once.
+  if (depending_line != 0 && !uses_fields(access.args)) {
+    note_lenient_shape(copylib, access.console, depending_line,
+                       "a table DEPENDING ON a count, whose name the two copies of the layout in "
+                       "the generated program make ambiguous, which the compiler refuses");
+  }
   // Moved seven columns right, a tab can reach the next tab stop, and the
   // text after it past column 72, where the compiler's fixed format cuts it
   // off: a clause of the line dropped without a word.
