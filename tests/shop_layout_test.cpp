@@ -64,6 +64,19 @@ const std::string shop_program =
     "               NOT INVALID KEY DISPLAY \"FOUND \" CUST-ID \" \" CUST-NAME\n"
     "           END-READ.\n";
 
+// The shop's program, compiled by cobc, opens c.dat and finds both records
+// of data.txt by their key.
+void expect_shop_finds_both(const TempDir& dir,
+                            const std::map<std::string, std::string>& environment = {}) {
+  const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD",
+                              "", environment);
+  ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
+  EXPECT_EQ(shop.out,
+            "OPEN 00\n"
+            "FOUND C00100 SMITH, ALICE        \n"
+            "FOUND C00300 BROWN, CHARLIE      \n");
+}
+
 struct Copylibs {
   std::string name;
   std::string select = numbered_select;
@@ -191,12 +204,7 @@ TEST(ShopLayout, ShopProgramReadsWhatTheReadingsLoad) {
     }
     const auto load = run_kestril_binary(dir.path(), arguments, "\n");
     ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
-    const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
-    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
-    EXPECT_EQ(shop.out,
-              "OPEN 00\n"
-              "FOUND C00100 SMITH, ALICE        \n"
-              "FOUND C00300 BROWN, CHARLIE      \n");
+    expect_shop_finds_both(dir);
   }
 }
 
@@ -308,12 +316,7 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
     }
     const auto load = run_kestril_binary(dir.path(), arguments, "\n");
     ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
-    const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
-    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
-    EXPECT_EQ(shop.out,
-              "OPEN 00\n"
-              "FOUND C00100 SMITH, ALICE        \n"
-              "FOUND C00300 BROWN, CHARLIE      \n");
+    expect_shop_finds_both(dir);
   }
 }
 
@@ -458,12 +461,7 @@ TEST(ShopLayout, CopylibTheCompilerWouldNotTakeIsRefused) {
       continue;
     }
     ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
-    const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
-    ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
-    EXPECT_EQ(shop.out,
-              "OPEN 00\n"
-              "FOUND C00100 SMITH, ALICE        \n"
-              "FOUND C00300 BROWN, CHARLIE      \n");
+    expect_shop_finds_both(dir);
   }
 }
 
@@ -509,13 +507,7 @@ TEST(ShopLayout, CopylibInCobCopyDirTooIsRefused) {
         continue;
       }
       ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
-      const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD",
-                                  "", environment);
-      ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
-      EXPECT_EQ(shop.out,
-                "OPEN 00\n"
-                "FOUND C00100 SMITH, ALICE        \n"
-                "FOUND C00300 BROWN, CHARLIE      \n");
+      expect_shop_finds_both(dir, environment);
     }
   }
 }
@@ -552,12 +544,7 @@ TEST(ShopLayout, ATableDependingOnACountPointsTheDefaultReadingToLenient) {
   const auto load = run_kestril_binary(dir.path(), lenient, "\n");
   ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
   EXPECT_EQ(load.err.find("DEPENDING ON a count"), std::string::npos) << load.err;
-  const auto shop = run_shell(dir.path(), "cobc -x SHOPREAD.cbl && CUSTFILE=c.dat ./SHOPREAD");
-  ASSERT_EQ(shop.exit_status, 0) << shop.out << shop.err;
-  EXPECT_EQ(shop.out,
-            "OPEN 00\n"
-            "FOUND C00100 SMITH, ALICE        \n"
-            "FOUND C00300 BROWN, CHARLIE      \n");
+  expect_shop_finds_both(dir);
 }
 
 }  // namespace
