@@ -84,6 +84,36 @@ bool visit_in_bulk(Database& database, Visit visit) {
   }
 }
 
+// Counts entry `number` (from 1) among those found; the first one's place,
+// key and `bytes` are kept.
+void take_found(RecordsHolding& found, std::int64_t number, std::string_view key,
+                std::string_view bytes) {
+  if (found.records++ != 0) return;
+  found.first_number = number;
+  found.first_key.assign(key);
+  found.first_bytes.assign(bytes);
+}
+
+// The records of the Berkeley DB file `path` (opened as for the count) for
+// which `counts(key, record, bytes)` holds; what it leaves in `bytes` for
+// the first of them is its `first_bytes`. Empty when the file does not open
+// or cannot be read to its end.
+template <class Counts>
+std::optional<RecordsHolding> find_records(const std::string& path, Counts counts) {
+  Database database;
+  if (!open_read_only(database, path)) return std::nullopt;
+  RecordsHolding found;
+  std::int64_t number = 0;
+  std::string bytes;
+  const bool read = visit_in_bulk(database, [&](std::string_view key, std::string_view record) {
+    ++number;
+    if (counts(key, record, bytes)) take_found(found, number, key, bytes);
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return found;
+}
+
 }  // namespace
 
 bool is_berkeley_db_file(const std::string& path) {
@@ -138,29 +168,14 @@ std::optional<std::string> verify_berkeley_db(const std::string& path) {
 
 std::optional<RecordsHolding> find_berkeley_db_records_holding(const std::string& path,
                                                                std::string_view bytes) {
-  Database database;
-  if (!open_read_only(database, path)) return std::nullopt;
-  RecordsHolding found;
-  std::int64_t number = 0;
-  const bool read = visit_in_bulk(database, [&](std::string_view key, std::string_view record) {
-    ++number;
-    if (record.empty()) return true;
-    bool holds = false;
+  return find_records(path, [bytes](std::string_view, std::string_view record, std::string& held) {
+    if (record.empty()) return false;
+    held.clear();
     for (const char byte : bytes) {
-      holds = holds || std::memchr(record.data(), byte, record.size()) != nullptr;
+      if (std::memchr(record.data(), byte, record.size()) != nullptr) held += byte;
     }
-    if (!holds) return true;
-    if (found.records++ == 0) {
-      found.first_number = number;
-      found.first_key.assign(key);
-      for (const char byte : bytes) {
-        if (record.find(byte) != std::string_view::npos) found.first_bytes += byte;
-      }
-    }
-    return true;
+    return !held.empty();
   });
-  if (!read) return std::nullopt;
-  return found;
 }
 
 bool bytes_at(std::string_view record, const KeyPlace& place, std::string& bytes) {
@@ -176,23 +191,10 @@ bool bytes_at(std::string_view record, const KeyPlace& place, std::string& bytes
 
 std::optional<RecordsHolding> find_berkeley_db_keys_elsewhere(const std::string& path,
                                                               const KeyPlace& place) {
-  Database database;
-  if (!open_read_only(database, path)) return std::nullopt;
-  RecordsHolding found;
-  std::int64_t number = 0;
-  std::string there;
-  const bool read = visit_in_bulk(database, [&](std::string_view filed, std::string_view record) {
-    ++number;
-    if (bytes_at(record, place, there) && there == filed) return true;
-    if (found.records++ == 0) {
-      found.first_number = number;
-      found.first_key.assign(filed);
-      found.first_bytes.assign(there);
-    }
-    return true;
-  });
-  if (!read) return std::nullopt;
-  return found;
+  return find_records(path,
+                      [&place](std::string_view filed, std::string_view record, std::string& there) {
+                        return !bytes_at(record, place, there) || there != filed;
+                      });
 }
 
 std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
@@ -228,11 +230,7 @@ std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
         if (bytes_at(bytes, place, there) && there == filed) return true;
       }
     }
-    if (found.records++ == 0) {
-      found.first_number = number;
-      found.first_key.assign(filed);
-      found.first_bytes.assign(there);
-    }
+    take_found(found, number, filed, there);
     return true;
   });
   if (!read || !looked_up) return std::nullopt;
@@ -241,25 +239,15 @@ std::optional<RecordsHolding> find_berkeley_db_index_entries_elsewhere(
 
 std::optional<RecordsHolding> find_berkeley_db_blank_records(const std::string& path,
                                                              std::size_t record_length) {
-  Database database;
-  if (!open_read_only(database, path)) return std::nullopt;
-  RecordsHolding found;
-  std::int64_t number = 0;
-  const bool read = visit_in_bulk(database, [&](std::string_view key, std::string_view record) {
-    ++number;
+  return find_records(path, [record_length](std::string_view, std::string_view record,
+                                            std::string& blank) {
     const bool spaces = record.find_first_not_of(' ') == std::string_view::npos;
     const bool nuls = !record.empty() && record.size() >= record_length &&
                       record.find_first_not_of('\0') == std::string_view::npos;
-    if (!spaces && !nuls) return true;
-    if (found.records++ == 0) {
-      found.first_number = number;
-      found.first_key.assign(key);
-      found.first_bytes = spaces ? std::string(" ") : std::string(1, '\0');
-    }
+    if (!spaces && !nuls) return false;
+    blank.assign(1, spaces ? ' ' : '\0');
     return true;
   });
-  if (!read) return std::nullopt;
-  return found;
 }
 
 }  // namespace kestril
