@@ -64,6 +64,21 @@ const std::string shop_program =
     "               NOT INVALID KEY DISPLAY \"FOUND \" CUST-ID \" \" CUST-NAME\n"
     "           END-READ.\n";
 
+// A LOAD of data.txt into c.dat through the three copylibs, `options`
+// before the run mode.
+Outcome load_data(const TempDir& dir, std::vector<std::string> options = {},
+                  const std::map<std::string, std::string>& environment = {}) {
+  for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
+    options.emplace_back(argument);
+  }
+  return run_kestril_binary(dir.path(), options, "\n", environment);
+}
+
+// The option that chooses the lenient reading, or none.
+std::vector<std::string> reading(bool lenient) {
+  return lenient ? std::vector<std::string>{"--lenient"} : std::vector<std::string>{};
+}
+
 // The shop's program, compiled by cobc, opens c.dat and finds both records
 // of data.txt by their key.
 void expect_shop_finds_both(const TempDir& dir,
@@ -155,9 +170,7 @@ TEST(ShopLayout, DefaultReadingRefusesLinesItWouldCopyOtherwise) {
     SCOPED_TRACE(c.copylibs.name);
     const TempDir dir;
     write_copylibs(dir, c.copylibs);
-    const auto outcome =
-        run_kestril_binary(dir.path(), {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"},
-                           "\n");
+    const auto outcome = load_data(dir);
     EXPECT_EQ(outcome.exit_status, 8) << outcome.out << outcome.err;
     EXPECT_NE(outcome.out.find("Error: " + c.refused), std::string::npos)
         << outcome.out;
@@ -198,11 +211,7 @@ TEST(ShopLayout, ShopProgramReadsWhatTheReadingsLoad) {
     const TempDir dir;
     write_copylibs(dir, c.copylibs);
     dir.write("SHOPREAD.cbl", shop_program);
-    std::vector<std::string> arguments = c.options;
-    for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
-      arguments.emplace_back(argument);
-    }
-    const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    const auto load = load_data(dir, c.options);
     ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
     expect_shop_finds_both(dir);
   }
@@ -266,12 +275,7 @@ TEST(ShopLayout, RecordEntryClausesItsItemsTakeOverAreRefused) {
       dir.write("CUSTFD.cpy", fd);
       dir.write("CUSTREC.cpy", c.layout);
       dir.write("data.txt", "+0001C00300BROWN, CHARLIE\n-0002C00100SMITH, ALICE\n");
-      std::vector<std::string> arguments;
-      if (lenient) arguments.emplace_back("--lenient");
-      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
-        arguments.emplace_back(argument);
-      }
-      const auto outcome = run_kestril_binary(dir.path(), arguments, "\n");
+      const auto outcome = load_data(dir, reading(lenient));
       const int status = lenient ? c.lenient_status : c.default_status;
       EXPECT_EQ(outcome.exit_status, status) << outcome.out << outcome.err;
       if (status != 8) continue;
@@ -310,11 +314,7 @@ TEST(ShopLayout, RecordEntryClausesThatChangeNoItemRun) {
     const TempDir dir;
     write_copylibs(dir, {.name = c.name, .layout = c.layout});
     dir.write("SHOPREAD.cbl", shop_program);
-    std::vector<std::string> arguments = c.options;
-    for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
-      arguments.emplace_back(argument);
-    }
-    const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    const auto load = load_data(dir, c.options);
     ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
     expect_shop_finds_both(dir);
   }
@@ -366,12 +366,7 @@ TEST(ShopLayout, KeyClausesTheDefaultReadingPassesOverAreRefused) {
                                      "000020     ORGANIZATION IS INDEXED\n"
                                      "000030     ACCESS MODE IS DYNAMIC\n" +
                                      c.key_lines + "000090     FILE STATUS IS CUST-STATUS.\n"});
-      std::vector<std::string> arguments;
-      if (lenient) arguments.emplace_back("--lenient");
-      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
-        arguments.emplace_back(argument);
-      }
-      const auto outcome = run_kestril_binary(dir.path(), arguments, "\n");
+      const auto outcome = load_data(dir, reading(lenient));
       if (lenient) {
         EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
         EXPECT_TRUE(dir.exists("c.dat.1"));
@@ -446,11 +441,7 @@ TEST(ShopLayout, CopylibTheCompilerWouldNotTakeIsRefused) {
     for (const auto& [name, text] : c.files) dir.write(name, text);
     dir.write("data.txt", records);
     dir.write("SHOPREAD.cbl", shop_program);
-    std::vector<std::string> arguments = c.options;
-    for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
-      arguments.emplace_back(argument);
-    }
-    const auto load = run_kestril_binary(dir.path(), arguments, "\n");
+    const auto load = load_data(dir, c.options);
     if (!c.refused.empty()) {
       EXPECT_EQ(load.exit_status, 8) << load.out << load.err;
       EXPECT_NE(load.out.find("Error: " + c.refused + ", with other text, and the compiler's"),
@@ -490,12 +481,7 @@ TEST(ShopLayout, CopylibInCobCopyDirTooIsRefused) {
       dir.write("system/CUSTREC.cpy", same_text ? numbered_layout : shifted_layout);
       const std::map<std::string, std::string> environment = {
           {"COBCPY", (dir / "shop").string()}, {"COB_COPY_DIR", (dir / "system").string()}};
-      std::vector<std::string> arguments;
-      if (lenient) arguments.emplace_back("--lenient");
-      for (const char* argument : {"LOAD", "data.txt", "c.dat", "CUSTSEL", "CUSTFD", "CUSTREC"}) {
-        arguments.emplace_back(argument);
-      }
-      const auto load = run_kestril_binary(dir.path(), arguments, "\n", environment);
+      const auto load = load_data(dir, reading(lenient), environment);
       if (!same_text) {
         EXPECT_EQ(load.exit_status, 8) << load.out << load.err;
         EXPECT_NE(load.out.find("Error: copylib " + (dir / "shop/CUSTREC.cpy").string() +
@@ -529,9 +515,7 @@ TEST(ShopLayout, ATableDependingOnACountPointsTheDefaultReadingToLenient) {
                                  "000070                             PIC X(2).\n"});
   dir.write("data.txt", "C00300BROWN, CHARLIE        1T1\nC00100SMITH, ALICE          0\n");
   dir.write("SHOPREAD.cbl", shop_program);
-  const std::vector<std::string> arguments = {"LOAD",   "data.txt", "c.dat",
-                                              "CUSTSEL", "CUSTFD",  "CUSTREC"};
-  const auto standard = run_kestril_binary(dir.path(), arguments, "\n");
+  const auto standard = load_data(dir);
   EXPECT_NE(standard.exit_status, 0);
   EXPECT_NE(standard.err.find("kestril: note: copylib CUSTREC.cpy line 6: a table DEPENDING ON a "
                               "count, whose name the two copies of the layout in the generated "
@@ -539,9 +523,7 @@ TEST(ShopLayout, ATableDependingOnACountPointsTheDefaultReadingToLenient) {
                               "--lenient"),
             std::string::npos)
       << standard.err;
-  std::vector<std::string> lenient = arguments;
-  lenient.insert(lenient.begin(), "--lenient");
-  const auto load = run_kestril_binary(dir.path(), lenient, "\n");
+  const auto load = load_data(dir, reading(true));
   ASSERT_EQ(load.exit_status, 0) << load.out << load.err;
   EXPECT_EQ(load.err.find("DEPENDING ON a count"), std::string::npos) << load.err;
   expect_shop_finds_both(dir);
