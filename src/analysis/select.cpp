@@ -7,6 +7,7 @@
 
 #include "analysis/statement_table.hpp"
 #include "copylib/default_reading_note.hpp"
+#include "copylib/line_place.hpp"
 #include "copylib/search.hpp"
 #include "run/stop.hpp"
 
@@ -49,6 +50,15 @@ void note_key_clause_shape(const CopylibReading& copylib, Console& console, std:
   }
 }
 
+// Ends the run with "Error: copylib PATH line N: WHAT" for line `line` of
+// the SELECT copylib.
+[[noreturn]] void refuse_select_line(const CopylibReading& copylib, Console& console, int line,
+                                     const std::string& what) {
+  error_stop(console,
+             {"Error: " + copylib_line(without_trailing_spaces(copylib.copylib_path.view()), line) +
+              ": " + what});
+}
+
 // A key clause or phrase that the scan passed over: it takes each clause up
 // to two spaces in a row and does not look at the 27 characters after it,
 // so a clause after it on its line (`RECORD KEY IS CUST-ID, ALTERNATE KEY
@@ -72,16 +82,15 @@ void refuse_passed_clauses(const CopylibReading& copylib, Console& console, std:
     if (line_before.find("*>") != std::string_view::npos) continue;
     const int line = static_cast<int>(at / copylib_line_width) + 1;
     const std::string_view clause = window.substr(0, window.find(clause_delimiter));
-    error_stop(console,
-               {"Error: copylib " +
-                std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
-                std::to_string(line) + ": " + std::string(clause) +
-                " stands right after another key clause, where the default reading does not"
-                " look (two spaces or a comma end a clause, and the 27 characters after it are"
-                " passed over): it would be left out of the generated file, which would then"
-                " have other keys than your programs' file. Put each key clause and each WITH"
-                " DUPLICATES or SUPPRESS WHEN phrase on a line of its own, with single spaces"
-                " and no comma, or run with --lenient"});
+    refuse_select_line(
+        copylib, console, line,
+        std::string(clause) +
+            " stands right after another key clause, where the default reading does not"
+            " look (two spaces or a comma end a clause, and the 27 characters after it are"
+            " passed over): it would be left out of the generated file, which would then"
+            " have other keys than your programs' file. Put each key clause and each WITH"
+            " DUPLICATES or SUPPRESS WHEN phrase on a line of its own, with single spaces"
+            " and no comma, or run with --lenient");
   }
 }
 
@@ -90,7 +99,8 @@ void refuse_passed_clauses(const CopylibReading& copylib, Console& console, std:
 // key has none, for a duplicates phrase of its own.
 bool follows_no(std::string_view table, int position) {
   const std::size_t at = static_cast<std::size_t>(position - 1);
-  const std::string_view before = table.substr(at - at % copylib_line_width, at % copylib_line_width);
+  const std::string_view before =
+      table.substr(at - at % copylib_line_width, at % copylib_line_width);
   const std::size_t end = before.find_last_not_of(space);
   if (end == std::string_view::npos) return false;
   const std::size_t start = before.find_last_of(space, end);
@@ -130,30 +140,26 @@ void extract_key_clauses(const CopylibReading& copylib, Console& console, Statem
         error_stop(console, {"Error: More than " + signed_counter(select_max_lines) +
                              " key clauses in SELECT copylib statement!"});
       }
+      const std::string_view clause = scan_window.substr(0, scan_window.find(clause_delimiter));
+      const int line = (scan_position - 1) / copylib_line_width + 1;
       if (in_comment(table, scan_position)) {
-        error_stop(console,
-                   {"Error: copylib " +
-                    std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
-                    std::to_string((scan_position - 1) / copylib_line_width + 1) + ": " +
-                    std::string(scan_window.substr(0, scan_window.find(clause_delimiter))) +
-                    " stands in a comment or debugging line, which the compiler does not read,"
-                    " but the default reading would take it for a key clause of the generated"
-                    " file, which would then have other keys than your programs' file. Take the"
-                    " key words out of the comment, or run with --lenient"});
+        refuse_select_line(
+            copylib, console, line,
+            std::string(clause) +
+                " stands in a comment or debugging line, which the compiler does not read,"
+                " but the default reading would take it for a key clause of the generated"
+                " file, which would then have other keys than your programs' file. Take the"
+                " key words out of the comment, or run with --lenient");
       }
       if (duplicates_clause && !key_clause && follows_no(table, scan_position)) {
-        error_stop(console,
-                   {"Error: copylib " +
-                    std::string(without_trailing_spaces(copylib.copylib_path.view())) + " line " +
-                    std::to_string((scan_position - 1) / copylib_line_width + 1) +
-                    ": NO DUPLICATES: the default reading would take DUPLICATES alone and make a"
-                    " key with duplicates of a key that has none. Leave the phrase out (a key"
-                    " has no duplicates unless it says so), or run with --lenient"});
+        refuse_select_line(
+            copylib, console, line,
+            "NO DUPLICATES: the default reading would take DUPLICATES alone and make a"
+            " key with duplicates of a key that has none. Leave the phrase out (a key"
+            " has no duplicates unless it says so), or run with --lenient");
       }
       std::int16_t work_pointer = 1;
-      taken.emplace_back(scan_position,
-                         static_cast<int>(scan_window.substr(0, scan_window.find(clause_delimiter))
-                                              .size()));
+      taken.emplace_back(scan_position, static_cast<int>(clause.size()));
       if (key_clause) note_key_clause_shape(copylib, console, scan_window, scan_position);
       if (key_clause && scan_window.starts_with("ALTERNATE ")) ++tables.alternate_keys;
       if (key_clause) {
