@@ -1,5 +1,7 @@
 #include "run/csv.hpp"
 
+#include <utility>
+
 namespace kestril {
 
 void append_csv_field(std::string& line, std::string_view value) {
@@ -15,32 +17,23 @@ void append_csv_field(std::string& line, std::string_view value) {
   line.push_back('"');
 }
 
-CsvReader::Result CsvReader::next(std::vector<std::string>& fields, long& line,
-                                  std::string& problem) {
-  fields.clear();
-  // A byte order mark before the first record, which some spreadsheets
-  // write, is passed over, so that a quoted first field is read as quoted.
-  // Bytes that begin like one and are not stay the first field's.
+std::string CsvReader::pass_byte_order_mark() {
   std::string begun;
-  if (line_ == 0 && bytes_.peek() == 0xEF) {
-    begun.push_back(static_cast<char>(bytes_.get()));
-    if (bytes_.peek() == 0xBB) {
-      begun.push_back(static_cast<char>(bytes_.get()));
-      if (bytes_.peek() == 0xBF) {
-        bytes_.get();
-        begun.clear();
-      }
-    }
-  }
-  if (!begun.empty()) {
+  if (bytes_.peek() != 0xEF) return begun;
+  begun.push_back(static_cast<char>(bytes_.get()));
+  if (bytes_.peek() != 0xBB) return begun;
+  begun.push_back(static_cast<char>(bytes_.get()));
+  if (bytes_.peek() != 0xBF) return begun;
+  bytes_.get();
+  return {};
+}
+
+std::optional<CsvReader::Result> CsvReader::begin_record(std::vector<std::string>& fields,
+                                                         long& line) {
+  for (;;) {
     ++line_;
     line = line_;
-    fields.push_back(begun);
-  }
-  for (; begun.empty();) {
-    ++line_;
-    line = line_;
-    int c = bytes_.peek();
+    const int c = bytes_.peek();
     if (c == ByteStream::read_failure) return Result::read_failure;
     if (c == ByteStream::end_of_file) return Result::end;
     if (c == '\n') {
@@ -58,7 +51,19 @@ CsvReader::Result CsvReader::next(std::vector<std::string>& fields, long& line,
     } else {
       fields.emplace_back();
     }
-    break;
+    return std::nullopt;
+  }
+}
+
+CsvReader::Result CsvReader::next(std::vector<std::string>& fields, long& line,
+                                  std::string& problem) {
+  fields.clear();
+  std::string begun = line_ == 0 ? pass_byte_order_mark() : std::string();
+  if (!begun.empty()) {
+    line = ++line_;
+    fields.push_back(std::move(begun));
+  } else if (const auto ended = begin_record(fields, line)) {
+    return *ended;
   }
   for (;;) {
     std::string& field = fields.back();

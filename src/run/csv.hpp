@@ -3,6 +3,7 @@
 // line feed, a double quote inside it doubled. Bytes are taken as they are.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ class CsvReader {
   Result next(std::vector<std::string>& fields, long& line, std::string& problem);
 
  private:
+  // At the start of the text: passes over a byte order mark, which some
+  // spreadsheets write first, so that a quoted first field is read as
+  // quoted. Returns the bytes that only began like one: the first field's.
+  std::string pass_byte_order_mark();
+  // Passes over blank lines to the next record and begins its first field;
+  // the result when the text ends or fails first.
+  std::optional<Result> begin_record(std::vector<std::string>& fields, long& line);
+
   ByteStream& bytes_;
   long line_ = 0;
 };
